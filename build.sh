@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   ./build.sh run  [brovix arguments]   install what is missing, build, start Brovix
+#   ./build.sh test                      install what is missing, build, run every test
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${BROVIX_BUILD_DIR:-$here/build}
+
+build_packages=(
+  cmake ninja-build g++ pkg-config
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5webkit5-dev libqt5x11extras5-dev
+  libx11-dev libxcb1-dev libxcb-keysyms1-dev qt5-image-formats-plugins qttools5-dev-tools
+  libthrift-dev libboost-dev qtkeychain-qt5-dev libssl-dev fonts-roboto-slab fonts-dejavu-core
+)
+test_packages=(
+  xvfb xauth xdotool x11-utils dbus dbus-x11 gnome-keyring python3 python3-thrift thrift-compiler
+  openssl pngcheck poppler-utils clang libclang-rt-14-dev libbenchmark-dev
+)
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$build" -j "$(nproc)"
+}
+
+cmd=${1:-}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  run)
+    install_missing "${build_packages[@]}"
+    configure_and_build
+    exec "$build/brovix" "$@"
+    ;;
+  test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+    # The fuzzers need clang's libFuzzer; they run for a bounded time each.
+    fuzz=${BROVIX_FUZZ_BUILD_DIR:-$here/build-fuzz}
+    CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROVIX_FUZZ=ON >/dev/null
+    cmake --build "$fuzz" -j "$(nproc)" --target brovix_fuzzers
+    ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 run [arguments] | test" >&2
+    exit 2
+    ;;
+esac
