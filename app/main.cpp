@@ -1,7 +1,7 @@
-#include <QApplication>
+#include "app/startup/startup.h"
+#include "mainwindow/mainwindow.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return brovixMain(argc, argv, [] { return new MainWindow(); });
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+// The one store of everything that survives a restart (organisation
+// "Jandrove", application "Brovix"). The login token is kept in the user's
+// keyring; the INI file only marks that it is there.
+class AppSettings
+{
+public:
+    static AppSettings *instance();
+
+    void sync();
+
+    QString lastDoc() const;
+    void setLastDoc(const QString &path);
+    bool fitToWindow() const;
+    void setFitToWindow(bool on);
+    bool doIntro() const;
+    void setDoIntro(bool on);
+    bool launchFromJDBefore() const;
+    void setLaunchFromJDBefore(bool on);
+    int keepBrovixInBackground() const;       // 2 checked, 0 unchecked
+    void setKeepBrovixInBackground(int state);
+    bool checkUpdates() const;
+    void setCheckUpdates(bool on);
+    bool useProxy() const;
+    void setUseProxy(bool on);
+    bool autodetectProxySettings() const;
+    void setAutodetectProxySettings(bool on);
+    QString proxyIP() const;
+    void setProxyIP(const QString &ip);
+    int proxyPort() const;
+    void setProxyPort(int port);
+    QVariantList recentColors() const;
+    void setRecentColors(const QList<QColor> &colors);
+    bool stayLogIn() const;
+    void setStayLogIn(bool on);
+    QString username() const;
+    void setUsername(const QString &name);
+    QString longAuthToken() const;
+    void setLongAuthToken(const QString &token);
+    QString noteUrl() const;
+    void setNoteUrl(const QString &url);
+    bool premium() const;
+    void setPremium(bool on);
+    bool jandlog() const;
+    void setJandlog(bool on);
+    qint64 lastUpload() const;
+    void setLastUpload(qint64 msecsSinceEpoch);
+    QString platformSpecific() const;
+
+    bool hasUsername() const;
+    bool hasLongAuthToken() const;
+    bool hasNoteUrl() const;
+    bool hasLastUpload() const;
+
+    void removeUsername();
+    void removeAuthToken();
+    void removeLongAuthToken();
+
+    // Start at login (an XDG autostart entry): 2 when present, else 0.
+    int startOnLogin() const;
+    void setStartOnLogin(int state);
+
+    // The settings object itself, for tests and the preferences dialog.
+    QSettings *settings() const { return m_settings; }
+
+    // Drops the instance so that the next call reads the files anew (tests).
+    static void resetForTesting();
+
+private:
+    AppSettings();
+    ~AppSettings();
+    AppSettings(const AppSettings &) = delete;
+    AppSettings &operator=(const AppSettings &) = delete;
+
+    bool readBool(const char *key, bool fallback) const;
+
+    QSettings *m_settings;
+};

@@ -1,0 +1,252 @@
+#include "app/utils.h"
+
+#include "app/buildconfig.h"
+#include "platform/apppaths.h"
+#include "platform/launcher.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTextStream>
+#include <QUrl>
+#include <QWebElement>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString &rememberedInstallDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QString &rememberedHtmlImageUrl()
+{
+    static QString url;
+    return url;
+}
+
+class RefusingNetworkAccessManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &, QIODevice *) override
+    {
+        return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl(QStringLiteral("refused:"))), nullptr);
+    }
+};
+
+QString dataLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+} // namespace
+
+QString dataFolderPath()
+{
+    return dataLocation() + QStringLiteral("/Brovix/");
+}
+
+bool ensureDataFolder()
+{
+    const QString dir = dataFolderPath();
+    QFileInfo fi(dir);
+    if (fi.isDir())
+        return true;
+    if (!QDir().mkpath(dir))
+        return false;
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+QString logFilePath()
+{
+    return dataFolderPath() + QStringLiteral("logfile.txt");
+}
+
+void writeLog(const QString &line)
+{
+    // The log holds user names and titles: created readable by the user only.
+    const QByteArray path = QFile::encodeName(logFilePath());
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    QFile file;
+    if (!file.open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << line << '\n';
+    out.flush();
+}
+
+QString nextExportPath()
+{
+    const QString base = dataLocation() + QStringLiteral("/Brovix/export_");
+    for (int n = 1;; ++n) {
+        const QString path = base + QString::number(n) + QStringLiteral(".jdex");
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+QString defaultDocumentPath(const QString &title)
+{
+    QString name;
+    if (!title.isEmpty()) {
+        name = title;
+        name.replace(QStringLiteral(" @ "), QStringLiteral("_"));
+        name.remove(QLatin1Char('/'));
+        name.remove(QLatin1Char(':'));
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("New Brovix");
+    const QDateTime now = QDateTime::currentDateTime();
+    // The AM/PM marker is always the English one, whatever the locale.
+    const QLocale c = QLocale::c();
+    name += QLatin1Char('_') + c.toString(now.date(), QStringLiteral("MMddyy"))
+            + QLatin1Char('_') + c.toString(now.time(), QStringLiteral("hhmmss_AP"));
+    return dataLocation() + QStringLiteral("/Brovix/") + name + QStringLiteral(".jpg");
+}
+
+void makePathForFile(const QString &filePath)
+{
+    const int pos = qMax(filePath.lastIndexOf(QLatin1Char('\\')), filePath.lastIndexOf(QLatin1Char('/')));
+    // Keep the first characters for the root ("/" or a drive such as "C:\").
+    if (pos > 3) {
+        const QString dir = filePath.left(pos);
+        if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir))
+            qDebug().noquote() << QStringLiteral("internal error: can't create directory: ") + dir;
+    } else {
+        qDebug().noquote() << QStringLiteral("internal error: no directory within filename: ") + filePath;
+    }
+}
+
+bool isImageFileName(const QString &name)
+{
+    static const char *const extensions[] = {".jpg", ".jpeg", ".png", ".bmp", ".gif", ".tif", ".tiff"};
+    const QString lower = name.toLower();
+    for (const char *ext : extensions) {
+        if (lower.endsWith(QLatin1String(ext)))
+            return true;
+    }
+    return false;
+}
+
+bool isValidFileName(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        if (forbidden.contains(c))
+            return false;
+    }
+    for (QChar c : name) {
+        if (c.unicode() < 32)
+            return false;
+    }
+    const QChar last = name.at(name.size() - 1);
+    if (last == QLatin1Char(' ') || last == QLatin1Char('.'))
+        return false;
+    static const QStringList reserved = QStringLiteral(
+        "CON,PRN,AUX,NUL,COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8,COM9,"
+        "LPT1,LPT2,LPT3,LPT4,LPT5,LPT6,LPT7,LPT8,LPT9,AUX.TXT").split(QLatin1Char(','));
+    // Compared as whole names, so a name with a comma is never reserved.
+    for (const QString &r : reserved) {
+        if (name.compare(r, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+QString installDir()
+{
+    QString dir = AppPaths::read(QStringLiteral("Brovix"), AppPaths::Machine).path;
+    if (dir.isEmpty())
+        dir = AppPaths::read(QStringLiteral("Brovix"), AppPaths::User).path;
+    // Not registered: the program's own folder, where its files lie.
+    if (dir.isEmpty() && QCoreApplication::instance())
+        dir = QCoreApplication::applicationDirPath();
+    rememberedInstallDir() = dir;
+    return rememberedInstallDir();
+}
+
+void loadAppFont()
+{
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/CaeciliaLTStd-Roman.otf"));
+    // Names from the style sheets and texts that this system has no font for.
+    const QString sans = QStringLiteral("DejaVu Sans");
+    for (const char *family : {"Segoe UI", "Segone UI", "Segoe UI Semibold", "Segoe UI Light",
+                               "Lucida Grande", "Helvetica", "Tahoma", "Arial", "Verdana",
+                               "MS Shell Dlg 2", "Calibri"})
+        QFont::insertSubstitution(QLatin1String(family), sans);
+    // The embedded slab serif stands in for the one the texts name.
+    for (const char *family : {"Caecilia LT Std", "Caecilia LT Std Roman", "CaeciliaLTStd-Roman"})
+        QFont::insertSubstitution(QLatin1String(family), QStringLiteral("Roboto Slab"));
+}
+
+bool imageUrlFromHtml(const QString &html)
+{
+    // Dropped HTML is outside input: parsed only, with scripts, plugins and
+    // every network request turned off.
+    QWebPage page;
+    page.setNetworkAccessManager(new RefusingNetworkAccessManager(&page));
+    QWebSettings *settings = page.settings();
+    settings->setAttribute(QWebSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::AutoLoadImages, false);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    page.mainFrame()->setHtml(html, QUrl());
+
+    const QWebElementCollection images = page.mainFrame()->documentElement().findAll(QStringLiteral("img"));
+    for (const QWebElement &img : images) {
+        for (const QString &name : img.attributeNames()) {
+            if (name != QLatin1String("src"))
+                continue;
+            const QString text = QUrl(img.attribute(name)).toString(QUrl::RemoveQuery | QUrl::FullyEncoded);
+            if (isImageFileName(text)) {
+                rememberedHtmlImageUrl() = text;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString lastHtmlImageUrl()
+{
+    return rememberedHtmlImageUrl();
+}
+
+bool isChineseLocale()
+{
+    return QLocale::system().name() == QLatin1String("zh_CN");
+}
+
+void openForgotPasswordPage()
+{
+    Launcher::openUrl(QUrl(QStringLiteral("https://") + QStringLiteral(BROVIX_WEB_HOST)
+                           + QStringLiteral("/RForgotPassword.action")));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// Data folder, activity log and file-name helpers shared by every part of
+// the program.
+
+// The data folder (<data location>/Brovix/), always ending in "/".
+QString dataFolderPath();
+// Creates the data folder (user-only) when it is missing; true when it exists.
+bool ensureDataFolder();
+// <data folder>/logfile.txt
+QString logFilePath();
+// Appends one line to the activity log; failures are silent.
+void writeLog(const QString &line);
+
+// First free <data folder>/export_N.jdex.
+QString nextExportPath();
+// Where a new document with this title is saved automatically.
+QString defaultDocumentPath(const QString &title);
+// Creates the missing folders of a file path.
+void makePathForFile(const QString &filePath);
+
+// The name ends in one of the seven image extensions.
+bool isImageFileName(const QString &name);
+// A name (no folders) that is valid as a file name on every desktop system.
+bool isValidFileName(const QString &name);
+
+// The install folder from the App Paths entry (machine first, then user);
+// remembered until the next call.
+QString installDir();
+// Registers the embedded slab-serif font and the font substitutions.
+void loadAppFont();
+// The three start-up lines: User-Agent, program path, primary screen size.
+void logStartupInfo();
+
+// Finds the first image address in HTML and remembers it.
+bool imageUrlFromHtml(const QString &html);
+QString lastHtmlImageUrl();
+
+// The system locale's name is exactly "zh_CN".
+bool isChineseLocale();
+// Opens the service's password-reset page in the browser.
+void openForgotPasswordPage();

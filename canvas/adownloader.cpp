@@ -1,0 +1,199 @@
+#include "canvas/adownloader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/utils.h"
+
+namespace {
+
+bool isWebScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The address's own name only tells the extension and a readable stem; the
+// stem is rebuilt from letters, digits, '-' and '_' so that nothing in it can
+// steer where the file goes or what it looks like.
+QString ourNameFor(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = name.mid(dot + 1).toLower();
+    QString stem;
+    for (const QChar c : name.left(dot)) {
+        if (stem.size() >= 64)
+            break;
+        stem += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+                    ? c
+                    : QLatin1Char('_');
+    }
+    if (stem.isEmpty())
+        stem = QStringLiteral("image");
+    return stem + QLatin1Char('.') + extension;
+}
+
+} // namespace
+
+ADownloader::ADownloader(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager)
+{
+}
+
+ADownloader::~ADownloader()
+{
+    closeFile(false);
+    // Replies still running belong to the manager; it goes with them later.
+    m_manager->deleteLater();
+}
+
+QString ADownloader::downloadFolderPath()
+{
+    return dataFolderPath() + QStringLiteral("downloads/");
+}
+
+QString ADownloader::localNameFor(const QString &address)
+{
+    const QUrl url(address.trimmed());
+    if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
+        return QString();
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name == QLatin1String(".") || name == QLatin1String("..") || !isValidFileName(name)
+        || !isImageFileName(name))
+        return QString();
+    return ourNameFor(name);
+}
+
+void ADownloader::download(const QString &address)
+{
+    const QString name = localNameFor(address);
+    if (name.isEmpty()) {
+        qDebug() << "ADownloader: not an image address:" << address;
+        QTimer::singleShot(0, this, [this] { fail(); });
+        return;
+    }
+
+    const QString folder = downloadFolderPath();
+    if (ensureDataFolder() && !QFileInfo(folder).isDir()) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner);
+    }
+    const QString path = folder + name;
+    // A new file every time: whatever had the name before (an earlier
+    // download, or a link planted to point elsewhere) is removed, not
+    // written through.
+    QFile::remove(path);
+    m_file = new QFile(path, this);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qDebug() << "ADownloader: cannot create" << path << m_file->errorString();
+        delete m_file;
+        m_file = nullptr;
+        QTimer::singleShot(0, this, [this] { fail(); });
+        return;
+    }
+
+    QNetworkRequest request{QUrl(address.trimmed())};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(10);
+    m_reply = m_manager->get(request);
+
+    connect(m_manager, &QNetworkAccessManager::finished, this, &ADownloader::onFinished);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ADownloader::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &ADownloader::onReplyFinished);
+    QNetworkReply *reply = m_reply;
+    connect(m_reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
+        // Only on to http or https, and never from https down to http.
+        const bool downgrade = reply->url().scheme().toLower() == QLatin1String("https")
+                               && target.scheme().toLower() != QLatin1String("https");
+        if (isWebScheme(target) && !downgrade)
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
+}
+
+void ADownloader::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    const QByteArray bytes = m_reply->readAll();
+    // Bodies of error pages and redirects are never the picture.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_file && m_file->isOpen() && status >= 200 && status < 300)
+        m_file->write(bytes);
+}
+
+void ADownloader::onFinished(QNetworkReply *reply)
+{
+    if (reply != m_reply || m_done)
+        return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+        qDebug() << "ADownloader:" << reply->errorString() << status;
+        closeFile(true);
+        fail();
+        return;
+    }
+    qDebug() << "file is downloaded successfully.";
+    if (!m_file || !m_file->isOpen()) {
+        fail();
+        return;
+    }
+    onReadyRead();
+    const QString path = m_file->fileName();
+    const bool written = m_file->error() == QFileDevice::NoError;
+    closeFile(false);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!written || !reader.canRead()) {
+        qDebug() << "ADownloader: not a picture:" << reply->url().toString();
+        QFile::remove(path);
+        fail();
+        return;
+    }
+    m_done = true;
+    emit fileReady(path);
+    deleteLater();
+}
+
+void ADownloader::onReplyFinished()
+{
+    // Normally the manager has reported first; never leave the caller
+    // waiting should the order differ.
+    if (!m_done && m_reply)
+        onFinished(m_reply);
+    if (m_file && m_file->isOpen())
+        closeFile(false);
+}
+
+void ADownloader::fail()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    emit errorReceived();
+    deleteLater();
+}
+
+void ADownloader::closeFile(bool remove)
+{
+    if (!m_file)
+        return;
+    const QString path = m_file->fileName();
+    m_file->close();
+    delete m_file;
+    m_file = nullptr;
+    if (remove)
+        QFile::remove(path);
+}

@@ -1,0 +1,723 @@
+#include "canvas/tools/tselect.h"
+
+#include "app/uiutils.h"
+#include "canvas/bxcanvas.h"
+#include "document/actedit.h"
+#include "document/dbrovix.h"
+#include "document/delement.h"
+#include "elements/bxstamptextitem.h"
+#include "elements/lpen.h"
+#include "elements/lstamp.h"
+#include "elements/ltext.h"
+#include "panels/vcolorpicker.h"
+#include "panels/vpainttools.h"
+
+#include <QDebug>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+bool isStamp(const DElement *e)
+{
+    return e && e->kind == ekStamp;
+}
+
+bool isText(const DElement *e)
+{
+    return e && e->kind == ekText;
+}
+}
+
+TSelect::TSelect(VPaintTools *panel)
+    : ITool(panel, QStringLiteral("pointer_tool"), nullptr, false)
+{
+    ownScene = ITool::scene();
+    ownDocument = ITool::document();
+    init();
+}
+
+TSelect::TSelect(VPaintTools *panel, QGraphicsScene *scene, DBrovix *document)
+    : ITool(panel, QStringLiteral("pointer_tool"), nullptr, false)
+{
+    ownScene = scene ? scene : ITool::scene();
+    ownDocument = document ? document : ITool::document();
+    init();
+}
+
+void TSelect::init()
+{
+    // The canvas view creates and deletes the selection tool; were the panel
+    // its parent too, whichever went first would leave the other a dangling
+    // pointer.
+    setParent(nullptr);
+    panelGuard = owner;
+    rubberPen = QPen(QBrush(Qt::black), 2, Qt::DashLine, Qt::SquareCap);
+    framePen = QPen(QBrush(Qt::white), 2, Qt::SolidLine, Qt::SquareCap);
+    rubberBand = new QGraphicsPathItem;
+    rubberBand->setPen(rubberPen);
+    rubberBand->hide();
+    selectionFrame = new QGraphicsPathItem;
+    selectionFrame->setPen(framePen);
+    selectionFrame->hide();
+    handleLayer = new QGraphicsPathItem;
+    handleLayer->setPen(framePen);
+    handleLayer->hide();
+    if (ownScene) {
+        ownScene->addItem(rubberBand);
+        ownScene->addItem(selectionFrame);
+        ownScene->addItem(handleLayer);
+        itemsInScene = true;
+    }
+    rubberBand->setZValue(4);
+    selectionFrame->setZValue(5);
+    handleLayer->setZValue(7);
+}
+
+TSelect::~TSelect()
+{
+    // The items belong to the scene; take ours down with us while it lives,
+    // and never touch them once it is gone.
+    if (ownScene || !itemsInScene) {
+        delete rubberBand;
+        delete selectionFrame;
+        delete handleLayer;
+    }
+    if (ownScene) {
+        for (DElement *e : qAsConst(selection))
+            e->updateZValue();
+    }
+}
+
+QGraphicsScene *TSelect::selectionScene() const
+{
+    return ownScene.data();
+}
+
+DBrovix *TSelect::selectionDocument() const
+{
+    return ownDocument ? ownDocument.data() : ITool::document();
+}
+
+int TSelect::handleAt(const QPointF &p) const
+{
+    for (int i = 0; i < handles.size(); ++i) {
+        const float dx = float(handles.at(i).x() - p.x());
+        const float dy = float(handles.at(i).y() - p.y());
+        if (dx * dx + dy * dy < 170.0f)
+            return i;
+    }
+    return -1;
+}
+
+DElement *TSelect::hitSelected(const QPointF &p) const
+{
+    QGraphicsScene *s = selectionScene();
+    for (DElement *e : selection) {
+        if (isText(e) || isStamp(e)) {
+            if (selection.size() == 1) {
+                if (bounds.contains(p))
+                    return e;
+                QGraphicsItem *top = s ? s->itemAt(p, QTransform()) : nullptr;
+                if (top && e->ownsItem(top))
+                    return e;
+            } else if (e->boundingRect().contains(p)) {
+                return e;
+            }
+        } else {
+            for (QGraphicsItem *item : e->items()) {
+                if (item && item->contains(item->mapFromScene(p)))
+                    return e;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QRectF TSelect::selectionRect() const
+{
+    if (selection.size() == 1 && singleStamp) {
+        if (auto *stamp = qobject_cast<LStamp *>(selection.first()))
+            return stamp->boundsWithLabel();
+    }
+    return bounds;
+}
+
+bool TSelect::isEditingStampLabel() const
+{
+    if (selection.isEmpty())
+        return false;
+    auto *stamp = qobject_cast<LStamp *>(selection.first());
+    if (!stamp)
+        return false;
+    stamp->setTextItemPosition();
+    return stamp->labelHasFocus();
+}
+
+VColorPicker *TSelect::colorPicker() const
+{
+    return panelGuard ? panelGuard->colorPicker() : nullptr;
+}
+
+void TSelect::reportToColorPicker(DElement *e)
+{
+    if (VColorPicker *colors = colorPicker())
+        colors->setToolColorAndThickness(e->pickedColor, e->thicknessClass);
+}
+
+void TSelect::unusedReport()
+{
+    if (VColorPicker *colors = colorPicker())
+        colors->unusedHook();
+}
+
+void TSelect::select(DElement *e)
+{
+    e->raiseForEditing();
+    selection.append(e);
+}
+
+void TSelect::deselect(DElement *e)
+{
+    e->updateZValue();
+    selection.removeOne(e);
+}
+
+void TSelect::clearSelection()
+{
+    for (DElement *e : qAsConst(selection))
+        e->updateZValue();
+    selection.clear();
+}
+
+void TSelect::updateBounds()
+{
+    QRectF r;
+    for (DElement *e : qAsConst(selection))
+        r = r.united(e->boundingRect());
+    bounds = selection.isEmpty() ? QRectF() : r;
+}
+
+bool TSelect::usesElementHandles() const
+{
+    if (selection.size() != 1)
+        return false;
+    DElement *e = selection.first();
+    return !qobject_cast<LText *>(e) && !qobject_cast<LPen *>(e);
+}
+
+void TSelect::buildFrame()
+{
+    if (!ownScene)
+        return;
+    updateBounds();
+    QPainterPath path;
+    handles.clear();
+    if (usesElementHandles()) {
+        selection.first()->handlePoints(handles);
+    } else {
+        handles << bounds.topLeft() << bounds.topRight() << bounds.bottomLeft() << bounds.bottomRight();
+        path.addRect(bounds);
+    }
+    const QList<QGraphicsItem *> old = handleLayer->childItems();
+    for (QGraphicsItem *child : old)
+        delete child;
+
+    auto addPicture = [this](const QPointF &at, const QString &resource) {
+        QPixmap pix(resource);
+        auto *item = new QGraphicsPixmapItem(pix, handleLayer);
+        item->setPos(at - QPointF(pix.width() / 2.0, pix.height() / 2.0) - selectionFrame->pos());
+    };
+    if (selection.size() == 1) {
+        DElement *e = selection.first();
+        singleStamp = isStamp(e);
+        auto *stamp = qobject_cast<LStamp *>(e);
+        if (singleStamp && stamp) {
+            path = QPainterPath();
+            path.addEllipse(bounds);
+            if (handles.size() > 0)
+                addPicture(handles.at(0), stamp->tailVisible ? ":/assets/indicator_handle.png"
+                                                             : ":/assets/indicator_handle_addtail.png");
+            if (handles.size() > 1) {
+                QString pic;
+                if (stamp->isLabelVisible())
+                    pic = ":/assets/indicator_handle_x.png";
+                else if (handles.at(1).x() > stamp->centre.x())
+                    pic = ":/assets/stamp_label.png";
+                else
+                    pic = ":/assets/stamp_label_reversed.png";
+                addPicture(handles.at(1), pic);
+            }
+        } else {
+            for (const QPointF &h : qAsConst(handles))
+                addPicture(h, ":/assets/indicator_handle.png");
+        }
+    }
+    selectionFrame->setPos(0, 0);
+    selectionFrame->setPath(path);
+    frameShadow = new QGraphicsDropShadowEffect;
+    frameShadow->setBlurRadius(4);
+    frameShadow->setColor(QColor(0, 0, 0, 160));
+    frameShadow->setOffset(1, 1);
+    selectionFrame->setGraphicsEffect(frameShadow);
+}
+
+void TSelect::showFrame()
+{
+    if (!ownScene)
+        return;
+    buildFrame();
+    selectionFrame->show();
+    handleLayer->show();
+}
+
+void TSelect::hideFrame()
+{
+    if (ownScene) {
+        selectionFrame->hide();
+        handleLayer->hide();
+    }
+    singleStamp = false;
+}
+
+void TSelect::showFrameItems()
+{
+    if (!ownScene)
+        return;
+    selectionFrame->show();
+    handleLayer->show();
+}
+
+bool TSelect::frameVisible() const
+{
+    return ownScene && selectionFrame->isVisible();
+}
+
+bool TSelect::rubberBandVisible() const
+{
+    return ownScene && rubberBand->isVisible();
+}
+
+void TSelect::hideRubberBand()
+{
+    if (ownScene)
+        rubberBand->hide();
+}
+
+void TSelect::showRubberBand()
+{
+    if (ownScene)
+        rubberBand->show();
+}
+
+void TSelect::captionEditToAction()
+{
+    auto *stamp = qobject_cast<LStamp *>(selection.first());
+    if (!stamp || !stamp->textItem())
+        return;
+    const QString oldText = stamp->textItem()->text();
+    const QString newText = stamp->textItem()->trimmedText();
+    if (oldText != newText) {
+        auto *action = new ActEdit(stamp);
+        action->setTextEdit(oldText, newText);
+        setPendingAction(action);
+        // The caption item only takes a text as its stored one when it
+        // differs from what is typed; step through an empty text so that
+        // the recorded edit becomes the stored caption.
+        stamp->textItem()->setText(QString());
+        stamp->textItem()->setText(newText);
+        stamp->setLabelText(newText);
+    }
+}
+
+void TSelect::selectAt(const QPointF &point)
+{
+    if (selection.size() == 1 && singleStamp)
+        captionEditToAction();
+    hideFrame();
+    clearSelection();
+    QGraphicsScene *s = selectionScene();
+    if (!s)
+        return;
+    s->setFocusItem(nullptr);
+    s->clearFocus();
+    DBrovix *doc = selectionDocument();
+    QGraphicsItem *top = s->itemAt(point, QTransform());
+    DElement *e = (doc && top) ? doc->elementForItem(top) : nullptr;
+    if (e && e->selectable) {
+        singleStamp = isStamp(e);
+        select(e);
+        reportToColorPicker(e);
+    } else {
+        unusedReport();
+        emit selectionChanged();
+    }
+    updateBounds();
+}
+
+void TSelect::selectInRubberBand()
+{
+    clearSelection();
+    QGraphicsScene *s = selectionScene();
+    DBrovix *doc = selectionDocument();
+    if (!s || !doc)
+        return;
+    const QList<QGraphicsItem *> hit =
+        s->items(normalizedRectF(pressPoint, currentPoint), Qt::IntersectsItemShape);
+    const QList<DElement *> found = doc->elementsForItems(hit);
+    if (!found.isEmpty()) {
+        selection = found;
+        updateBounds();
+    }
+}
+
+void TSelect::selectAll()
+{
+    clearSelection();
+    DBrovix *doc = selectionDocument();
+    if (!doc || !ownScene)
+        return;
+    for (DElement *e : qAsConst(doc->elements)) {
+        if (e && e->selectable)
+            select(e);
+    }
+    if (!selection.isEmpty()) {
+        showFrame();
+        emit selectionChanged();
+    }
+}
+
+void TSelect::deselectAll()
+{
+    if (rubberBandVisible())
+        hideRubberBand();
+    if (frameVisible())
+        hideFrame();
+    clearSelection();
+}
+
+void TSelect::deleteSelected()
+{
+    if (selection.isEmpty())
+        return;
+    hideFrame();
+    QGraphicsScene *s = selectionScene();
+    DBrovix *doc = selectionDocument();
+    for (DElement *e : qAsConst(selection)) {
+        if (s)
+            e->removeFromScene(s);
+        if (doc)
+            doc->removeElement(e);
+    }
+    selection.clear();
+    unusedReport();
+}
+
+void TSelect::refreshFrame()
+{
+    buildFrame();
+}
+
+bool TSelect::mousePressPrivate(QMouseEvent *event, ITool *tool)
+{
+    if (!ownScene)
+        return false;
+    const QPointF p = event->localPos();
+    const int n = selection.size();
+    pressPoint = currentPoint = p;
+    dragged = selecting = moving = false;
+    setPendingAction(nullptr);
+    bool r = false;
+
+    if (event->modifiers() & Qt::ShiftModifier) {
+        if (DElement *e = hitSelected(p)) {
+            deselect(e);
+            if (!selection.isEmpty()) {
+                updateBounds();
+                showFrame();
+            } else {
+                hideFrame();
+            }
+            emit selectionChanged();
+            r = true;
+        } else {
+            const int before = selection.size();
+            DBrovix *doc = selectionDocument();
+            const QList<QGraphicsItem *> under = ownScene->items(p);
+            for (QGraphicsItem *item : under) {
+                const qreal z = item->zValue();
+                if (z != 1 && z != 2 && z != 3 && z != 6)
+                    continue;
+                r = true;
+                DElement *e = doc ? doc->elementForItem(item) : nullptr;
+                if (e && e->selectable && !selection.contains(e)) {
+                    select(e);
+                    reportToColorPicker(e);
+                }
+            }
+            if (selection.size() != before) {
+                showFrame();
+                emit selectionChanged();
+            }
+        }
+    } else if (n == 0) {
+        selecting = true;
+        selectAt(p);
+        r = !selection.isEmpty();
+    } else {
+        const int i = (n == 1) ? handleAt(p) : -1;
+        if (i >= 0) {
+            handleIndex = i;
+            if (usesElementHandles()) {
+                handleDragging = true;
+                if (singleStamp) {
+                    auto *stamp = qobject_cast<LStamp *>(selection.first());
+                    if (stamp) {
+                        if (i != 0) {
+                            setPendingAction(stamp->toggleLabel());
+                        } else if (stamp->tailVisible) {
+                            tailRotating = true;
+                            tailAngle = stamp->rotation;
+                        } else {
+                            setPendingAction(stamp->showTail());
+                        }
+                    }
+                }
+                r = true;
+            } else if (i <= 3) {
+                cornerResizing = true;
+                startRect = currentRect = bounds;
+                pressPoint = currentPoint = handles.at(3 - i);
+                r = true;
+            }
+        } else if (hitSelected(p)) {
+            moving = true;
+            r = true;
+        } else {
+            selecting = true;
+            selectAt(p);
+            r = !selection.isEmpty();
+        }
+    }
+
+    if (n > 0)
+        return false;
+    return tool && tool->dragThreshold() == 0 && !r;
+}
+
+bool TSelect::mouseMovePrivate(QMouseEvent *event, ITool *tool)
+{
+    if (!ownScene)
+        return false;
+    const QPointF p = event->localPos();
+    const bool wasDragged = dragged;
+    if (!dragged) {
+        const float m = float((p - pressPoint).manhattanLength());
+        if (tool && m < float(tool->dragThreshold()))
+            return false;
+        if (m < 5.0f)
+            return false;
+        dragged = true;
+    }
+
+    if (selecting) {
+        currentPoint = p;
+        if (wasDragged)
+            rubberBand->hide();
+        QPainterPath path;
+        path.addRect(normalizedRectF(pressPoint, currentPoint));
+        rubberBand->setPath(path);
+        rubberBand->show();
+        return tool != nullptr;
+    }
+    if (moving) {
+        const QPointF d = p - currentPoint;
+        for (DElement *e : qAsConst(selection))
+            e->translate(d);
+        buildFrame();
+        currentPoint = p;
+        return false;
+    }
+    if (handleDragging && selection.size() == 1) {
+        DElement *e = selection.first();
+        if (singleStamp) {
+            if (e->canMoveHandle(handleIndex, p)) {
+                ownScene->update();
+                buildFrame();
+                dragged = false;
+            }
+        } else {
+            const QPointF d = p - currentPoint;
+            if (e->canMoveHandle(handleIndex, d)) {
+                currentPoint = p;
+                e->moveHandle(handleIndex, d);
+                if (handleIndex < handles.size())
+                    handles[handleIndex] = p;
+                buildFrame();
+            }
+        }
+        return false;
+    }
+    if (cornerResizing) {
+        const QRectF r = normalizedRectF(currentPoint, p);
+        if (currentRect.width() <= 0.0 || currentRect.height() <= 0.0)
+            return false;
+        const double k = qMin(r.width() / currentRect.width(), r.height() / currentRect.height());
+        const double w = currentRect.width() * k;
+        const double h = currentRect.height() * k;
+        const QPointF c(currentPoint.x() + ((handleIndex & 1) ? w : -w),
+                        currentPoint.y() + ((handleIndex & 2) ? h : -h));
+        const QRectF r2 = normalizedRectF(currentPoint, c);
+        if (r2.width() > 20.0 && r2.height() > 20.0) {
+            for (DElement *e : qAsConst(selection))
+                e->fitToDocument(currentRect, r2);
+            currentRect = r2;
+            buildFrame();
+        }
+        return false;
+    }
+    return false;
+}
+
+void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
+{
+    if (!ownScene)
+        return;
+    currentPoint = event->localPos();
+    if (selecting) {
+        if (dragged) {
+            selectInRubberBand();
+            rubberBand->hide();
+        } else {
+            selectAt(pressPoint);
+        }
+        if (!selection.isEmpty()) {
+            showFrame();
+            emit selectionChanged();
+        }
+        selecting = false;
+    } else if (moving) {
+        moving = false;
+        if (dragged) {
+            auto *action = new ActEdit(selection);
+            action->setMove(currentPoint - pressPoint);
+            setPendingAction(action);
+            updateBounds();
+        } else if (selection.size() == 1) {
+            DElement *e = selection.first();
+            if (auto *text = qobject_cast<LText *>(e)) {
+                const QString oldText = text->text();
+                text->beginEdit();
+                hideFrame();
+                const QString newText = text->text().left(256);
+                auto *action = new ActEdit(text);
+                action->setTextEdit(oldText, newText);
+                setPendingAction(action);
+                text->setText(newText);
+            } else if (auto *stamp = qobject_cast<LStamp *>(e)) {
+                stamp->beginEditLabel();
+                if (stamp->textItem()) {
+                    // The document changes when the caption does, not at
+                    // the next click that records it.
+                    QPointer<LStamp> guard(stamp);
+                    QPointer<DBrovix> doc(selectionDocument());
+                    connect(stamp->textItem(), &BxStampTextItem::editorFocusOut, this,
+                            [guard, doc]() {
+                                if (guard && doc && guard->textItem()
+                                    && guard->textItem()->text() != guard->textItem()->trimmedText())
+                                    doc->markDirty();
+                            },
+                            Qt::UniqueConnection);
+                }
+            }
+        }
+    } else if (handleDragging) {
+        handleDragging = false;
+        // A stamp's handles record their own actions (tail, caption).
+        if (dragged && !singleStamp) {
+            auto *action = new ActEdit(selection);
+            action->setHandles(handleIndex, currentPoint - pressPoint);
+            setPendingAction(action);
+            updateBounds();
+        }
+        if (singleStamp)
+            buildFrame();
+    } else if (cornerResizing) {
+        cornerResizing = false;
+        if (dragged) {
+            auto *action = new ActEdit(selection);
+            action->setGeometry(startRect, currentRect);
+            setPendingAction(action);
+        }
+    }
+    if (tailRotating) {
+        tailRotating = false;
+        if (!selection.isEmpty()) {
+            tailAngle = selection.first()->rotation - tailAngle;
+            auto *action = new ActEdit(selection);
+            action->setRotate(float(tailAngle));
+            setPendingAction(action);
+        }
+    }
+    dragged = false;
+}
+
+void TSelect::mouseDoubleClickPrivate(QMouseEvent *, ITool *)
+{
+    qDebug() << "mouseDoubleClickPrivate";
+    if (selection.size() == 1) {
+        if (auto *stamp = qobject_cast<LStamp *>(selection.first()))
+            stamp->beginEditLabel();
+    }
+}
+
+void TSelect::mousePress(QMouseEvent *event)
+{
+    mousePressPrivate(event, nullptr);
+}
+
+void TSelect::mouseMove(QMouseEvent *event)
+{
+    mouseMovePrivate(event, nullptr);
+}
+
+DElement *TSelect::mouseRelease(QMouseEvent *event)
+{
+    mouseReleasePrivate(event, nullptr);
+    return nullptr;
+}
+
+void TSelect::onToolColorChanged()
+{
+    if (selection.isEmpty())
+        return;
+    const QColor col = color();
+    auto *action = new ActEdit(selection);
+    action->setColor(col);
+    if (BxCanvas *view = canvas())
+        view->pushAction(action);
+    else
+        delete action;
+    for (DElement *e : qAsConst(selection))
+        e->setColor(QColor(col.red(), col.green(), col.blue(), e->pickedColor.alpha()));
+}
+
+void TSelect::onToolThicknessChanged()
+{
+    if (selection.isEmpty())
+        return;
+    const int cls = thicknessClass();
+    auto *action = new ActEdit(selection);
+    action->setThickness(cls);
+    if (BxCanvas *view = canvas())
+        view->pushAction(action);
+    else
+        delete action;
+    for (DElement *e : qAsConst(selection))
+        e->setThickness(cls);
+    buildFrame();
+}

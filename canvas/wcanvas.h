@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include "mainwindow/iwidget.h"
+#include "mainwindow/serviceenums.h"
+
+class BxCanvas;
+class DBrovix;
+class ITool;
+class QFile;
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+class VCanvasTopBar;
+class VCropResizeBar;
+class VPaintTools;
+class VZoomControls;
+class WIntro;
+
+// The system clipboard holds the program's private "BrovixData" entry.
+bool clipboardHasBrovixData();
+// Adds the "BrovixData" entry beside the picture now on the clipboard.
+void markClipboardAsBrovix();
+// The MIME type that carries the private "BrovixData" entry.
+QString brovixClipboardFormat();
+
+// The editing page (page 1 of the main window): the top bar, the view on a
+// gradient background, the floating tool panel, the crop/resize bar and the
+// zoom overlay. Its saving, edit, service and drop commands live in the
+// wcanvas_*.cpp files beside this one.
+class WCanvas : public IWidget
+{
+    Q_OBJECT
+public:
+    explicit WCanvas(QWidget *parent = nullptr);
+    ~WCanvas() override;
+
+    void setDocument(DBrovix *doc);
+    // The shown document, only while the canvas page is the current page.
+    static DBrovix *currentDocument();
+    bool isDirty() const;
+    QSizeF viewSize() const;
+    int zoomIndex() const;
+    void discardChanges();
+    void deleteAutosaveFile();
+    void clearClipboard();
+    void undoRedoState(bool &canUndo, bool &canRedo) const;
+    void showDropLabel(const QString &text);
+    // Writes the picture to path as an image or PDF (by its extension),
+    // telling the user why when it cannot; onExport() after its dialog.
+    bool exportToFile(const QString &path);
+
+    // The fit percentage for a document of that size on a page of that size.
+    static int fitPercent(const QSizeF &page, const QSizeF &doc);
+
+    BxCanvas *canvasView() const { return canvas; }
+    VPaintTools *paintToolsPanel() const { return paintTools; }
+    VCanvasTopBar *canvasTopBar() const { return topBar; }
+    VCropResizeBar *cropBar() const { return cropResizeBar; }
+    VZoomControls *zoomOverlay() const { return zoomControls; }
+    WIntro *introSlide() const { return intro; }
+    DBrovix *shownDocument() const { return document; }
+    QTimer *autosave() const { return autosaveTimer; }
+    QLabel *dropOverlay() const { return dropLabel; }
+    int loginTask() const { return pendingTask; }
+    EShareMethod loginShareMethod() const { return pendingShareMethod; }
+
+    void pageShown() override;
+    void pageActivated(int index) override;
+    void pageLeft() override;
+    void pageHidden() override;
+
+signals:
+    void goHome();
+    void goLibrary();
+    void documentSizeModified();
+
+public slots:
+    // Page (wcanvas.cpp).
+    void onGoHome();
+    void onNewDoc();
+    void onNew();
+    void onClose();
+    void onLibrary();
+    void onZoomIn();
+    void onZoomOut();
+    void onFitToWindow();
+    void onZoom150();
+    void onZoom125();
+    void onZoom100();
+    void onZoom75();
+    void onZoom50();
+    void onZoom25();
+    void onFitWindow();
+    void onOpen();
+    void onDeleteBrovix();
+    void onFlip();
+    void onPanBy(int dx, int dy);
+    void updateSelection();
+    void onCopyAnimation();
+    void onRotateClockwise();
+    void onRotateCounter();
+    void showCoachTips();
+    void prepareIntroSlide(int slide);
+    void hideIntroSlide();
+    void showIntroSlide();
+    void onToolSelect(ITool *tool);
+    void onColorToolButtonClicked();
+    void onCropResize();
+    void onEditName(const QString &name);
+
+    // Saving and picture output (wcanvas_save.cpp).
+    void onSave();
+    void onPrint();
+    void onPrintPreview();
+    bool onExport();
+    void startAutosave();
+    void stopAutoave();
+    void updateAutosave();
+    void saveChangesToJandroveFile();
+    void onSaveToJandrove();
+
+    // Edit commands (wcanvas_edit.cpp).
+    void onUndo();
+    void onRedo();
+    void onCut();
+    void onCopy();
+    void onPaste();
+    void onSelectAll();
+    void onDeleteSelection();
+    void onDeleteAll();
+    void updateActions();
+
+    // Service actions (wcanvas_service.cpp).
+    void onAttemptLogin(const QString &username, const QString &password);
+    void onUserIsLoggedIn();
+    void onUserIsLoggedOut();
+    void showLoginDialog(ETask task);
+    void showLoginDialog(ETask task, EShareMethod method);
+    void onShowErrorDialog(ELogin status);
+    void onAddToJandrove();
+    void onUpdateToJandrove();
+    void onShareToJandrove();
+    void tryShare(EShareMethod method);
+    void tryCreateAndShare(EShareMethod method);
+    void tryUpdateAndShare(EShareMethod method);
+    void createNoteWithJUMA();
+    void updateNoteWithJUMA();
+    void createNoteWithJUMAAndShare(EShareMethod method);
+    void updateNoteWithJUMAAndShare(EShareMethod method);
+    void saveToJDEX();
+    bool generateJDEX();
+    void generateJDEXForSharing();
+    void goShare();
+    void saveToJandroveFileAndShare();
+
+    // Drops (wcanvas_drops.cpp).
+    void downloadFinished(const QString &file);
+    void hideDropLabel();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // Closes the crop/resize bar unless the crop tool is current.
+    void closeCropResizeBarUnlessCropping();
+    void zoomToStep(int step);
+    // The save-back of saveChangesToJandroveFile(); false when it failed.
+    bool writeJandroveFile();
+    bool writeExportImage(const QString &path, const QString &extension);
+    bool writeExportPdf(const QString &path);
+
+    bool droppedIsLocal = false;
+    bool dropBusy = false;
+    QString droppedPath;
+    QLabel *dropLabel = nullptr;
+    QWidget *background = nullptr;
+    QVBoxLayout *pageLayout = nullptr;
+    VPaintTools *paintTools = nullptr;
+    VCanvasTopBar *topBar = nullptr;
+    VCropResizeBar *cropResizeBar = nullptr;
+    WIntro *intro = nullptr;
+    BxCanvas *canvas = nullptr;
+    DBrovix *document = nullptr;
+    QTimer *autosaveTimer = nullptr;
+    QFile *jdexFile = nullptr;
+    int pendingTask = 0;
+    EShareMethod pendingShareMethod = shareCopyUrl;
+    VZoomControls *zoomControls = nullptr;
+    bool buildCanvas = true;
+};

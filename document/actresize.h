@@ -1,0 +1,28 @@
+#pragma once
+
+#include "document/aaction.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QRectF>
+
+class DElement;
+
+// The document canvas resized; every element follows.
+class ActResize : public AAction
+{
+    Q_OBJECT
+public:
+    ActResize(DBrovix* document, const QRectF& newRect);
+    ~ActResize() override;
+
+    QString name() const override;
+    void redo(DBrovix* document, QGraphicsScene* scene) override;
+    void undo(DBrovix* document, QGraphicsScene* scene) override;
+
+    QList<DElement*> elements;
+    QPixmap backgroundPixmap;
+    QRectF backgroundRect;
+    QRectF oldBounds;
+    QRectF newRect;
+};

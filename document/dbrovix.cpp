@@ -1,0 +1,437 @@
+#include "document/dbrovix.h"
+
+#include "app/utils.h"
+#include "document/actcrop.h"
+#include "document/actresize.h"
+#include "document/delement.h"
+#include "document/dfiledocument.h"
+#include "document/dhost.h"
+#include "document/pngchunkcontainer.h"
+#include "elements/limage.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QGraphicsItem>
+
+namespace {
+
+DBrovix* g_currentDocument = nullptr;
+double g_fallbackScaleFactor = 1.0;
+QString g_domError;
+
+} // namespace
+
+DBrovix::DBrovix(DFileDocument* owner, DocumentOrigin origin, const QPixmap* picture)
+    : fileDocument(owner), bounds(0, 0, 1024, 1024), origin(origin)
+{
+    m_title = productNameString();
+    creatorVersion = DocumentHost::instance()->versionString();
+    creatorName = QStringLiteral("brovix-win32");
+    g_currentDocument = this;
+    DocumentHost::instance()->recordSession();
+    if (picture) {
+        m_background = new LImage(*picture);
+        elements.append(m_background);
+        bounds = m_background->boundingRect();
+        dirty = true;
+    }
+}
+
+DBrovix::DBrovix(DFileDocument* owner, const QByteArray& jpegFileBytes)
+{
+    initRead(owner);
+    const int s = jpegFileBytes.size();
+    bool ok = true;
+    if (s >= 10) {
+        const uchar* p = reinterpret_cast<const uchar*>(jpegFileBytes.constData()) + s - 10;
+        const qint32 L = qint32((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+        if (L >= 0) {
+            const qint64 start = qMax<qint64>(0, qint64(s) - 10 - L);
+            ok = readChunks(jpegFileBytes.mid(int(start), int(s - 10 - start)));
+        }
+    }
+    finishRead(ok);
+}
+
+DBrovix::DBrovix(DFileDocument* owner, const PngChunkContainer& container)
+{
+    initRead(owner);
+    QUuid uuid;
+    const bool ok = readDomChunk(container, uuid);
+    m_treeFound = container.hasDomChunk();
+    if (ok) {
+        for (int i = 0; i < container.count(); ++i)
+            if (container.type(i) == kChunkResource)
+                attachResource(container.data(i), uuid);
+    }
+    finishRead(ok);
+}
+
+DBrovix::~DBrovix()
+{
+    if (g_currentDocument == this)
+        g_currentDocument = nullptr;
+}
+
+void DBrovix::initRead(DFileDocument* owner)
+{
+    fileDocument = owner;
+    bounds = QRectF(0, 0, 1000, 1000);
+    m_scaleFactor = 1.0;
+    origin = doFromFile;
+    g_currentDocument = this;
+    DocumentHost::instance()->recordSession();
+}
+
+void DBrovix::finishRead(bool ok)
+{
+    if (!ok)
+        reportReadFailure();
+    if (bounds.width() == 0 && bounds.height() == 0)
+        computeBounds();
+}
+
+void DBrovix::reportReadFailure()
+{
+    QString message = tr("There was an unknown error trying to read your Brovix document.");
+    if (!g_domError.isEmpty()) {
+        message += tr(" Support techies might like to hear that the technical complaint is: ");
+        message += g_domError;
+        clearDomError();
+    }
+    m_readFailed = true;
+    DocumentHost::instance()->showMessage(message);
+}
+
+QString DBrovix::productNameString()
+{
+    return QStringLiteral("Brovix");
+}
+
+const QString& DBrovix::title() const
+{
+    return m_title;
+}
+
+void DBrovix::setTitle(const QString& title)
+{
+    m_title = title;
+}
+
+void DBrovix::setNoteGuid(const QString& guid)
+{
+    noteGuid = guid;
+}
+
+void DBrovix::setShareKey(const QString& key)
+{
+    shareKey = key;
+}
+
+LImage* DBrovix::background() const
+{
+    return m_background;
+}
+
+bool DBrovix::hasBackground() const
+{
+    return m_background != nullptr;
+}
+
+void DBrovix::markDirty()
+{
+    DocumentHost::instance()->recordSession();
+    dirty = true;
+    saved = false;
+    emit docIsDirty();
+}
+
+void DBrovix::markSaved()
+{
+    DocumentHost::instance()->recordSession();
+    dirty = false;
+    saved = true;
+}
+
+bool DBrovix::save()
+{
+    if (!fileDocument || !fileDocument->save())
+        return false;
+    saved = true;
+    return true;
+}
+
+void DBrovix::addElement(DElement* element)
+{
+    elements.append(element);
+    markDirty();
+}
+
+bool DBrovix::removeElement(DElement* element)
+{
+    if (!elements.removeOne(element))
+        return false;
+    if (element == m_background)
+        m_background = nullptr;
+    markDirty();
+    return true;
+}
+
+void DBrovix::clearElements()
+{
+    const QList<DElement*> list = elements;
+    elements.clear();
+    m_background = nullptr;
+    qDeleteAll(list);
+}
+
+DElement* DBrovix::elementForItem(QGraphicsItem* item) const
+{
+    for (DElement* e : elements)
+        if (e->ownsItem(item))
+            return e;
+    return nullptr;
+}
+
+QList<DElement*> DBrovix::elementsForItems(const QList<QGraphicsItem*>& items) const
+{
+    QList<DElement*> result;
+    for (QGraphicsItem* item : items) {
+        DElement* e = elementForItem(item);
+        if (!e || result.contains(e) || !e->selectable)
+            continue;
+        result.append(e);
+    }
+    return result;
+}
+
+void DBrovix::setBackgroundPixmap(const QPixmap& pixmap)
+{
+    if (m_background)
+        m_background->setPixmap(pixmap);
+}
+
+bool DBrovix::backgroundPixmap(QPixmap& pixmap, QRectF& rect) const
+{
+    if (!m_background)
+        return false;
+    pixmap = m_background->pixmap;
+    rect = m_background->boundingRect();
+    return true;
+}
+
+void DBrovix::replaceBackground(const QPixmap& pixmap, const QRectF& rect)
+{
+    if (m_background)
+        m_background->setPixmapInFrame(pixmap, rect);
+    bounds = rect;
+}
+
+void DBrovix::cropBackground(const QRectF& rect)
+{
+    if (m_background) {
+        m_background->cropToRect(rect);
+        setBounds(m_background->boundingRect());
+    } else {
+        setBounds(rect);
+    }
+}
+
+void DBrovix::setBounds(const QRectF& rect)
+{
+    bounds = rect;
+    emit documentBoundsChanged();
+}
+
+void DBrovix::computeBounds()
+{
+    if (elements.isEmpty())
+        return;
+    QRectF r = elements.first()->boundingRect();
+    for (int i = 1; i < elements.size(); ++i)
+        r = r.united(elements.at(i)->boundingRect());
+    bounds = r;
+}
+
+bool DBrovix::prefersPng() const
+{
+    return origin == doHeldPicture || (bounds.width() <= 1000 && bounds.height() <= 1000);
+}
+
+double DBrovix::scaleFactor()
+{
+    if (m_scaleFactor != 0)
+        return m_scaleFactor;
+    if (origin == doHeldPicture) {
+        m_scaleFactor = 1.0;
+        return m_scaleFactor;
+    }
+    const QSizeF view = DocumentHost::instance()->canvasSize();
+    const double V = qMax(view.width(), view.height());
+    // No view yet: answer 1 but compute again once there is one.
+    if (!(V > 0))
+        return 1.0;
+    const double D = qMax(bounds.width(), bounds.height());
+    m_scaleFactor = V >= D ? 1.0 : D / V;
+    return m_scaleFactor;
+}
+
+void DBrovix::setScaleFactor(double factor)
+{
+    m_scaleFactor = factor;
+}
+
+ActCrop* DBrovix::newCropAction(const QRectF& rect)
+{
+    return new ActCrop(this, rect, QList<DElement*>());
+}
+
+ActResize* DBrovix::newResizeAction(const QRectF& rect)
+{
+    return new ActResize(this, rect);
+}
+
+void DBrovix::resizeDocument(const QRectF& rect)
+{
+    if (m_background)
+        m_background->scalePixmapToFrame(rect);
+    setBounds(rect);
+    qDebug() << "resize set document bound to " << rect;
+}
+
+void DBrovix::setFileDocumentPath(const QString& path)
+{
+    if (fileDocument)
+        fileDocument->releaseDocument();
+    fileDocument = new DFileDocument(this, path);
+    DFileDocument::setCurrentFileDocument(fileDocument);
+}
+
+void DBrovix::setRenderedPixmap(const QPixmap& pixmap)
+{
+    if (fileDocument)
+        fileDocument->setPixmap(pixmap);
+}
+
+bool DBrovix::hasFilePath() const
+{
+    return fileDocument && !fileDocument->path().isEmpty();
+}
+
+void DBrovix::discardUnsavedFileDocument()
+{
+    if (fileDocument && fileDocument->path().isEmpty())
+        delete fileDocument;
+}
+
+void DBrovix::uploadNote(const QPixmap& rendered, int shareMethod, bool update)
+{
+    DocumentHost* host = DocumentHost::instance();
+    const bool png = prefersPng();
+    const QByteArray bytes = encode(rendered, png);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+    const QString digestText = QString::fromLatin1(digest.toHex());
+    const QByteArray body = host->buildNoteContent(png, digestText);
+    host->showSavingCallout(shareMethod);
+    m_awaitingNote = true;
+    if (update)
+        host->updateNote(this, m_title, noteGuid, body, bytes, digest, png, shareMethod);
+    else
+        host->createNote(this, m_title, body, bytes, digest, png, shareMethod);
+}
+
+void DBrovix::createNote(const QPixmap& rendered, int shareMethod)
+{
+    uploadNote(rendered, shareMethod, false);
+}
+
+void DBrovix::updateNote(const QPixmap& rendered, int shareMethod)
+{
+    uploadNote(rendered, shareMethod, true);
+}
+
+void DBrovix::onNoteCreated(ELogin success)
+{
+    if (!m_awaitingNote)
+        return;
+    m_awaitingNote = false;
+    if (success == log_ok)
+        dirty = false;
+    DocumentHost::instance()->updateSavingCallout(success == log_ok);
+}
+
+void DBrovix::onNoteUpdated(ELogin success)
+{
+    onNoteCreated(success);
+}
+
+void DBrovix::shareNote()
+{
+    DocumentHost::instance()->shareNote(this, noteGuid);
+}
+
+void DBrovix::shareToService(int shareMethod)
+{
+    if (shareMethod == 0) {
+        shareNote();
+        return;
+    }
+    DocumentHost* host = DocumentHost::instance();
+    const QString service = shareMethod == 1 ? QStringLiteral("facebook")
+        : shareMethod == 3                   ? QStringLiteral("linkedin")
+                                             : QStringLiteral("twitter");
+    const QString store = host->noteStoreUrl();
+    const int cut = store.indexOf(QLatin1String("notestore"));
+    const QString base = cut >= 0 ? store.left(cut) : QString();
+    const QString head = base + QStringLiteral("ShareNote.action?noteGuid=") + noteGuid + QStringLiteral("&auth=");
+    const QString tail = QStringLiteral("&service=") + service;
+    // The token never goes into a log.
+    const QString logged = QStringLiteral("share attempt to url=") + head + tail;
+    qDebug().noquote() << logged;
+    writeLog(logged);
+    host->openUrl(QUrl(head + host->authToken() + tail));
+}
+
+QString DBrovix::publicShareUrl() const
+{
+    DocumentHost* host = DocumentHost::instance();
+    return QStringLiteral("http://") + host->serviceHost() + QStringLiteral("/shard/") + host->shardId()
+        + QStringLiteral("/sh/") + noteGuid + QLatin1Char('/') + shareKey;
+}
+
+DBrovix* DBrovix::currentDocument()
+{
+    return g_currentDocument;
+}
+
+double DBrovix::fallbackScaleFactor()
+{
+    return g_fallbackScaleFactor;
+}
+
+void DBrovix::setFallbackScaleFactor(double factor)
+{
+    g_fallbackScaleFactor = factor;
+}
+
+double currentScaleFactor()
+{
+    if (DBrovix* d = DBrovix::currentDocument())
+        return d->scaleFactor();
+    return g_fallbackScaleFactor;
+}
+
+void setDomError(const char* complaint)
+{
+    g_domError = QString::fromLatin1(complaint);
+}
+
+QString domError()
+{
+    return g_domError;
+}
+
+void clearDomError()
+{
+    g_domError.clear();
+}

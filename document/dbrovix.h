@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "mainwindow/serviceenums.h"
+
+class ActCrop;
+class ActResize;
+class DElement;
+class DFileDocument;
+class LImage;
+class PngChunkContainer;
+class QGraphicsItem;
+
+enum DocumentOrigin {
+    doFromFile = 0,      // read from a document file
+    doHeldPicture = 1,   // built on first use from a picture its file document holds
+    doBlank = 2,         // blank new document
+    doGivenPicture = 3   // built with a picture given at construction (capture, file)
+};
+
+// The open document: elements in order (background first), bounds, title,
+// service identifiers, origin and dirty state.
+class DBrovix : public QObject
+{
+    Q_OBJECT
+public:
+    DBrovix(DFileDocument* owner, DocumentOrigin origin, const QPixmap* picture);
+    // JPEG form: the whole file's bytes.
+    DBrovix(DFileDocument* owner, const QByteArray& jpegFileBytes);
+    // PNG form: the file's chunks.
+    DBrovix(DFileDocument* owner, const PngChunkContainer& container);
+    ~DBrovix() override;
+
+    static QString productNameString();
+
+    const QString& title() const;
+    void setTitle(const QString& title);
+    void setNoteGuid(const QString& guid);
+    void setShareKey(const QString& key);
+    LImage* background() const;
+    bool hasBackground() const;
+
+    void markDirty();
+    void markSaved();
+    // Writes the owner's file; false when the file could not be written.
+    bool save();
+
+    void addElement(DElement* element);
+    bool removeElement(DElement* element);
+    void clearElements();
+    DElement* elementForItem(QGraphicsItem* item) const;
+    QList<DElement*> elementsForItems(const QList<QGraphicsItem*>& items) const;
+
+    void setBackgroundPixmap(const QPixmap& pixmap);
+    bool backgroundPixmap(QPixmap& pixmap, QRectF& rect) const;
+    void replaceBackground(const QPixmap& pixmap, const QRectF& rect);
+    void cropBackground(const QRectF& rect);
+    void setBounds(const QRectF& rect);
+    void computeBounds();
+    bool prefersPng() const;
+    double scaleFactor();
+    // Sets the cached factor (0 means compute on the next request).
+    void setScaleFactor(double factor);
+    ActCrop* newCropAction(const QRectF& rect);
+    ActResize* newResizeAction(const QRectF& rect);
+    void resizeDocument(const QRectF& rect);
+
+    void setFileDocumentPath(const QString& path);
+    void setRenderedPixmap(const QPixmap& pixmap);
+    bool hasFilePath() const;
+    // Deletes an owner without path, and this document with it.
+    void discardUnsavedFileDocument();
+
+    void createNote(const QPixmap& rendered, int shareMethod);
+    void updateNote(const QPixmap& rendered, int shareMethod);
+    void shareNote();
+    void shareToService(int shareMethod);
+    QString publicShareUrl() const;
+
+    // The document file's bytes.
+    QByteArray encode(const QPixmap& rendered, bool png);
+    QByteArray encodeJpeg(const QPixmap& rendered);
+    PngChunkContainer* buildPngContainer(const QPixmap& rendered);
+    QByteArray backgroundResource(const QUuid& uuid) const;
+
+    // Document tree (JSON in the "bxMf" chunk).
+    QByteArray domJson(const QUuid& backgroundUuid);
+    QVariantMap writeDom();
+    void writeBackgroundLayer(QVariantList& children, const QUuid& backgroundUuid);
+    void writeAnnotationLayer(QVariantList& children);
+    void writeTextLayer(QVariantList& children);
+    bool readDomChunk(const PngChunkContainer& container, QUuid& uuid);
+    bool readDom(const QByteArray& payload, QUuid& uuid);
+    bool readMetadata(const QVariantMap& metadata);
+    bool readBackgroundLayer(const QVariantList& children, QUuid& uuid);
+    bool readAnnotationLayer(const QVariantList& children);
+    bool readTextLayer(const QVariantList& children);
+    bool readBitmap(const QVariantMap& node, QUuid& uuid);
+    void attachResource(const QByteArray& payload, const QUuid& uuid);
+    // JPEG form: walks the chunk block cut out of the file.
+    bool readChunks(const QByteArray& block);
+
+    // Node readers of the other element kinds. They are defined with those
+    // kinds in elements/ (text, stamp and vector nodes); each appends the
+    // element it builds to `elements` or stores a complaint with setDomError
+    // and returns false.
+    bool readVector(const QVariantMap& node);
+    bool readText(const QVariantMap& node);
+    bool readStamp(const QVariantMap& node);
+    void linkStampLabels();
+
+    // Whether the file held a document tree, and whether reading it failed.
+    bool treeFound() const { return m_treeFound; }
+    bool readFailed() const { return m_readFailed; }
+
+    static DBrovix* currentDocument();
+    static double fallbackScaleFactor();
+    static void setFallbackScaleFactor(double factor);
+
+public slots:
+    // Only the document that asked for an upload takes its result.
+    void onNoteCreated(ELogin success);
+    void onNoteUpdated(ELogin success);
+
+signals:
+    void documentBoundsChanged();
+    void docIsDirty();
+
+public:
+    QStringList userAgentHistory;
+    DFileDocument* fileDocument = nullptr;
+    QString noteGuid;
+    QString shareKey;
+    QString creatorVersion;
+    QString creatorName;
+    QList<DElement*> elements;
+    QRectF bounds;
+    QRectF backgroundFrame;
+    QRectF backgroundCrop;
+    DocumentOrigin origin = doBlank;
+    bool dirty = false;
+    bool saved = false;
+
+private:
+    void initRead(DFileDocument* owner);
+    void finishRead(bool ok);
+    void reportReadFailure();
+    void uploadNote(const QPixmap& rendered, int shareMethod, bool update);
+
+    QString m_title;
+    LImage* m_background = nullptr;
+    double m_scaleFactor = 0.0;
+    // The encoded background is kept until the background changes, so that
+    // an autosave does not encode it again.
+    mutable QByteArray m_resourceCache;
+    mutable qint64 m_resourceCacheKey = 0;
+    // Whether this document waits for a note result.
+    bool m_awaitingNote = false;
+    bool m_treeFound = false;
+    bool m_readFailed = false;
+};
+
+double currentScaleFactor();
+
+// Complaint of the document-tree reader, shown with the reading-failure
+// message.
+void setDomError(const char* complaint);
+QString domError();
+void clearDomError();

@@ -1,0 +1,457 @@
+// The document tree and the two file forms of a document.
+#include "document/dbrovix.h"
+
+#include "document/delement.h"
+#include "document/dhost.h"
+#include "document/domvalues.h"
+#include "document/imagedecode.h"
+#include "document/pngchunkcontainer.h"
+#include "document/variantjson.h"
+#include "elements/limage.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace {
+
+const QString kType = QStringLiteral("type");
+const QString kChildren = QStringLiteral("children");
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString typeOf(const QVariantMap& map)
+{
+    QString t;
+    readDomString(map, kType, t);
+    return t;
+}
+
+void warnUnknown(const QString& t)
+{
+    qDebug() << "DOM WARNING:: Unknown element type '" << t << "' found in layer";
+}
+
+int truncToInt(double v)
+{
+    const double t = std::trunc(v);
+    if (!std::isfinite(t))
+        return 0;
+    return int(qBound(-2.0e9, t, 2.0e9));
+}
+
+void appendBigEndian(QByteArray& out, quint32 v)
+{
+    out.append(char((v >> 24) & 0xFF));
+    out.append(char((v >> 16) & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+    out.append(char(v & 0xFF));
+}
+
+} // namespace
+
+QByteArray DBrovix::domJson(const QUuid& backgroundUuid)
+{
+    QVariantMap root = writeDom();
+    QVariantList children;
+    writeBackgroundLayer(children, backgroundUuid);
+    writeAnnotationLayer(children);
+    writeTextLayer(children);
+    root.insert(kChildren, children);
+    return serializeJsonMap(root);
+}
+
+QVariantMap DBrovix::writeDom()
+{
+    QVariantMap root;
+    root.insert(kType, QStringLiteral("Document"));
+    if (m_scaleFactor == 0)
+        m_scaleFactor = 1.0;
+    root.insert(QStringLiteral("contentScaleFactor"), m_scaleFactor);
+    putDomRect(root, QStringLiteral("frame"), bounds);
+
+    DocumentHost* host = DocumentHost::instance();
+    QVariantList history;
+    for (const QString& s : qAsConst(userAgentHistory))
+        history.append(s);
+    const QString client = host->clientName();
+    if (userAgentHistory.isEmpty() || userAgentHistory.last() != client)
+        history.append(client);
+    QVariantMap metadata;
+    metadata.insert(QStringLiteral("userAgentHistory"), history);
+    metadata.insert(QStringLiteral("version"), QStringLiteral("1.1"));
+    metadata.insert(QStringLiteral("creator"), creatorName);
+    metadata.insert(QStringLiteral("creatorVersion"), host->versionString());
+    if (!m_title.isEmpty())
+        metadata.insert(QStringLiteral("title"), m_title);
+    // Without them a reopened document would make a second note instead of
+    // updating its own.
+    if (!noteGuid.isEmpty())
+        metadata.insert(QStringLiteral("noteGuid"), noteGuid);
+    if (!shareKey.isEmpty())
+        metadata.insert(QStringLiteral("shareKey"), shareKey);
+    root.insert(QStringLiteral("metadata"), metadata);
+    return root;
+}
+
+void DBrovix::writeBackgroundLayer(QVariantList& children, const QUuid& backgroundUuid)
+{
+    if (!m_background)
+        return;
+    QVariantMap node;
+    node.insert(kType, QStringLiteral("Bitmap"));
+    node.insert(QStringLiteral("uri"),
+                QStringLiteral("brovix+uuid:///") + backgroundUuid.toString(QUuid::WithoutBraces));
+    putDomRect(node, QStringLiteral("frame"), m_background->boundingRect());
+    node.insert(QStringLiteral("contentMode"), 0);
+    makeDomLayer(children, QVariantList() << node, QStringLiteral("__background__"));
+}
+
+void DBrovix::writeAnnotationLayer(QVariantList& children)
+{
+    QVariantList nodes;
+    bool any = false;
+    for (DElement* e : qAsConst(elements)) {
+        if (!isAnnotationKind(e->kind))
+            continue;
+        any = true;
+        e->write(nodes);
+    }
+    if (any)
+        makeDomLayer(children, nodes, QStringLiteral("__annotation__"));
+}
+
+void DBrovix::writeTextLayer(QVariantList& children)
+{
+    QVariantList nodes;
+    bool any = false;
+    for (DElement* e : qAsConst(elements)) {
+        if (!isTextKind(e->kind) && !isStampKind(e->kind))
+            continue;
+        any = true;
+        e->write(nodes);
+    }
+    if (any)
+        makeDomLayer(children, nodes, QStringLiteral("__text__"));
+}
+
+bool DBrovix::readDomChunk(const PngChunkContainer& container, QUuid& uuid)
+{
+    const int i = container.indexOf(kChunkDom);
+    if (i < 0) {
+        setDomError("could not find Brovix metadata chunk");
+        return false;
+    }
+    return readDom(container.data(i), uuid);
+}
+
+bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
+{
+    m_treeFound = true;
+    const QVariant parsed = parseJson(QString::fromUtf8(payload));
+    if (parsed.userType() != QMetaType::QVariantMap) {
+        setDomError("chunk root is not a dictionary");
+        return false;
+    }
+    const QVariantMap root = parsed.toMap();
+    if (!sameText(typeOf(root), "Document")) {
+        setDomError("root dictionary is not of type Document");
+        return false;
+    }
+    QVariantList children;
+    if (!readDomList(root, kChildren, children))
+        return true;
+
+    QRectF frame;
+    if (readDomRect(root, QStringLiteral("frame"), frame))
+        bounds = frame;
+    m_scaleFactor = readDomDoubleOr(root, QStringLiteral("contentScaleFactor"), 1.0);
+    setFallbackScaleFactor(m_scaleFactor);
+    QVariantMap metadata;
+    if (readDomMap(root, QStringLiteral("metadata"), metadata))
+        readMetadata(metadata);
+
+    for (const QVariant& child : qAsConst(children)) {
+        if (child.userType() != QMetaType::QVariantMap) {
+            setDomError("root child is not a dictionary");
+            return false;
+        }
+        const QVariantMap layer = child.toMap();
+        if (!sameText(typeOf(layer), "Layer")) {
+            setDomError("root child dictionary is not a layer");
+            return false;
+        }
+        if (!layer.contains(kChildren))
+            continue;
+        QVariantList nodes;
+        if (!readDomList(layer, kChildren, nodes)) {
+            setDomError("layer's 'children' property is not a list");
+            return false;
+        }
+        QString layerId;
+        if (!readDomString(layer, QStringLiteral("layerId"), layerId) || layerId.isEmpty()) {
+            setDomError("layer has invalid layerId");
+            return false;
+        }
+        bool ok = false;
+        if (sameText(layerId, "__background__"))
+            ok = readBackgroundLayer(nodes, uuid);
+        else if (sameText(layerId, "__annotation__"))
+            ok = readAnnotationLayer(nodes);
+        else if (sameText(layerId, "__text__"))
+            ok = readTextLayer(nodes);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool DBrovix::readMetadata(const QVariantMap& metadata)
+{
+    QVariantList history;
+    if (readDomList(metadata, QStringLiteral("userAgentHistory"), history)) {
+        for (const QVariant& v : qAsConst(history))
+            if (v.userType() == QMetaType::QString)
+                userAgentHistory.append(v.toString());
+    }
+    QString text;
+    creatorName = readDomString(metadata, QStringLiteral("creator"), text) ? text : QStringLiteral("unknown");
+    creatorVersion =
+        readDomString(metadata, QStringLiteral("creatorVersion"), text) ? text : QStringLiteral("unknown");
+    m_title = readDomString(metadata, QStringLiteral("title"), text) ? text : productNameString();
+    if (readDomString(metadata, QStringLiteral("noteGuid"), text))
+        noteGuid = text;
+    if (readDomString(metadata, QStringLiteral("shareKey"), text))
+        shareKey = text;
+    return true;
+}
+
+bool DBrovix::readBackgroundLayer(const QVariantList& children, QUuid& uuid)
+{
+    for (const QVariant& child : children) {
+        if (child.userType() != QMetaType::QVariantMap) {
+            setDomError("layer child object is not a dictionary");
+            return false;
+        }
+        const QVariantMap node = child.toMap();
+        const QString t = typeOf(node);
+        if (sameText(t, "Bitmap"))
+            return readBitmap(node, uuid);
+        warnUnknown(t);
+    }
+    return true;
+}
+
+bool DBrovix::readAnnotationLayer(const QVariantList& children)
+{
+    for (const QVariant& child : children) {
+        if (child.userType() != QMetaType::QVariantMap) {
+            setDomError("layer child object is not a dictionary");
+            return false;
+        }
+        const QVariantMap node = child.toMap();
+        const QString t = typeOf(node);
+        if (sameText(t, "Vector")) {
+            if (!readVector(node))
+                return false;
+        } else if (sameText(t, "Bitmap")) {
+            setDomError("bitmap element found in vector layer");
+            return false;
+        } else {
+            warnUnknown(t);
+        }
+    }
+    return true;
+}
+
+bool DBrovix::readTextLayer(const QVariantList& children)
+{
+    for (const QVariant& child : children) {
+        if (child.userType() != QMetaType::QVariantMap) {
+            setDomError("layer child object is not a dictionary");
+            return false;
+        }
+        const QVariantMap node = child.toMap();
+        const QString t = typeOf(node);
+        if (sameText(t, "Text")) {
+            if (!readText(node))
+                return false;
+        } else if (sameText(t, "Stamp")) {
+            if (!readStamp(node))
+                return false;
+        } else {
+            warnUnknown(t);
+        }
+    }
+    linkStampLabels();
+    return true;
+}
+
+bool DBrovix::readBitmap(const QVariantMap& node, QUuid& uuid)
+{
+    if (!uuid.isNull()) {
+        setDomError("multiple bitmap elements in DOM");
+        return false;
+    }
+    if (!node.contains(QStringLiteral("uri"))) {
+        setDomError("bitmap element does not contain a uri");
+        return false;
+    }
+    QString uri;
+    if (!readDomString(node, QStringLiteral("uri"), uri)) {
+        setDomError("bitmap uri is not a string");
+        return false;
+    }
+    const int slash = uri.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        setDomError("bitmap uri is malformed");
+        return false;
+    }
+    uuid = QUuid(uri.mid(slash + 1));
+    QRectF r;
+    if (readDomRect(node, QStringLiteral("frame"), r))
+        backgroundFrame = r;
+    if (readDomRect(node, QStringLiteral("cropRect"), r) || readDomRect(node, QStringLiteral("crop"), r))
+        backgroundCrop = r;
+    return true;
+}
+
+void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid)
+{
+    if (payload.size() < 16)
+        return;
+    const QUuid id = QUuid::fromRfc4122(payload.left(16));
+    QImage image = decodeImageLimited(payload.mid(16));
+    if (image.isNull())
+        return;
+    QPixmap picture = QPixmap::fromImage(image);
+    image = QImage();
+
+    if (id == uuid && !uuid.isNull()) {
+        const QRectF c = backgroundCrop;
+        const QRectF f = backgroundFrame;
+        const int W = picture.width();
+        const int H = picture.height();
+        QRectF elementFrame;
+        const bool cut = !(c.width() == 0 && c.height() == 0)
+            && (W > truncToInt(c.width()) || H > truncToInt(c.height()));
+        if (!cut) {
+            if (f.width() == 0 && f.height() == 0)
+                backgroundFrame = QRectF(bounds.x(), bounds.y(), W, H);
+            elementFrame = backgroundFrame;
+        } else {
+            const int left = qMax(0, truncToInt(c.x() - f.x()));
+            const int right = qMin(W, truncToInt(c.x() + c.width() - f.x()));
+            if (right <= left)
+                return;
+            const int top = qMax(0, truncToInt(c.y() - f.y()));
+            const int bottom = qMin(H, truncToInt(c.y() + c.height() - f.y()));
+            if (bottom <= top)
+                return;
+            backgroundCrop = QRectF(f.x() + left, f.y() + top, right - left, bottom - top);
+            picture = picture.copy(left, top, right - left, bottom - top);
+            elementFrame = backgroundCrop;
+            if (f.width() == 0 && f.height() == 0)
+                backgroundFrame = QRectF(bounds.x(), bounds.y(), W, H);
+        }
+        if (m_background) {
+            // A second resource for the same bitmap replaces the first.
+            elements.removeOne(m_background);
+            delete m_background;
+        }
+        m_background = LImage::fromFrame(elementFrame);
+        m_background->setPixmap(picture);
+        elements.prepend(m_background);
+        return;
+    }
+    const QString idText = id.toString();
+    for (DElement* e : qAsConst(elements)) {
+        if (e->kind != ekImage || e == m_background)
+            continue;
+        auto* image = static_cast<LImage*>(e);
+        if (image->matchesResource(idText)) {
+            image->setPixmap(picture);
+            qDebug() << "found resource to match non-bg LImage element";
+        }
+    }
+}
+
+bool DBrovix::readChunks(const QByteArray& block)
+{
+    QUuid uuid;
+    QList<QByteArray> resources;
+    int pos = 0;
+    ChunkRecord chunk;
+    while (pos < block.size()) {
+        if (!readChunkRecord(block, pos, chunk))
+            break;
+        qDebug().noquote() << QStringLiteral("Processing chunk. Type:%1, Len:%2, CRC:%3")
+                                  .arg(chunk.type).arg(chunk.data.size()).arg(chunk.storedCrc);
+        if (!chunk.crcOk())
+            qDebug().noquote() << QStringLiteral("ERROR: chunk of type '%1' has invalid CRC").arg(chunk.type);
+        if (chunk.type == kChunkDom) {
+            if (!readDom(chunk.data, uuid))
+                return false;
+        } else if (chunk.type == kChunkResource) {
+            resources.append(chunk.data);
+        }
+    }
+    for (const QByteArray& r : qAsConst(resources))
+        attachResource(r, uuid);
+    return true;
+}
+
+QByteArray DBrovix::encode(const QPixmap& rendered, bool png)
+{
+    if (!png)
+        return encodeJpeg(rendered);
+    PngChunkContainer* container = buildPngContainer(rendered);
+    const QByteArray bytes = container->toBytes();
+    delete container;
+    return bytes;
+}
+
+QByteArray DBrovix::encodeJpeg(const QPixmap& rendered)
+{
+    const QUuid uuid = m_background ? QUuid::createUuid() : QUuid();
+    QByteArray out = encodeJpg(rendered.toImage());
+    quint32 total = quint32(appendChunk(out, domJson(uuid), kChunkDom));
+    if (m_background)
+        total += quint32(appendChunk(out, backgroundResource(uuid), kChunkResource));
+    appendBigEndian(out, total);
+    out.append("brovix", 6);
+    return out;
+}
+
+PngChunkContainer* DBrovix::buildPngContainer(const QPixmap& rendered)
+{
+    PngChunkContainer* container = PngChunkContainer::fromImage(rendered.toImage());
+    const QUuid uuid = m_background ? QUuid::createUuid() : QUuid();
+    container->addChunk(domJson(uuid), kChunkDom);
+    if (m_background)
+        container->addChunk(backgroundResource(uuid), kChunkResource);
+    return container;
+}
+
+QByteArray DBrovix::backgroundResource(const QUuid& uuid) const
+{
+    QByteArray out = uuid.toRfc4122();
+    if (!m_background)
+        return out;
+    const qint64 key = m_background->pixmap.cacheKey();
+    if (m_resourceCache.isEmpty() || m_resourceCacheKey != key) {
+        const QImage image = m_background->pixmap.toImage();
+        const QByteArray jpg = encodeJpg(image);
+        // Compared with the PNG at the default level: against an uncompressed
+        // one JPEG would almost always win and a screenshot would lose detail
+        // at every save.
+        const QByteArray png = encodeImage(image, "PNG", -1);
+        m_resourceCache = (!jpg.isEmpty() && jpg.size() < png.size()) || png.isEmpty() ? jpg : png;
+        m_resourceCacheKey = key;
+    }
+    out.append(m_resourceCache);
+    return out;
+}

@@ -1,0 +1,30 @@
+#include "document/delementtext.h"
+
+#include "document/delement.h"
+#include "elements/lstamp.h"
+#include "elements/ltext.h"
+
+void setElementText(DElement* element, const QString& text)
+{
+    if (!element)
+        return;
+    if (auto* t = qobject_cast<LText*>(element))
+        t->setText(text);
+    else if (auto* s = qobject_cast<LStamp*>(element))
+        s->setLabelText(text);
+}
+
+void setStampFrameElement(DElement* element, const QString& id)
+{
+    if (auto* s = qobject_cast<LStamp*>(element))
+        s->setFrameElement(id);
+}
+
+bool scaleTextElement(DElement* element, float sx, float sy)
+{
+    auto* t = qobject_cast<LText*>(element);
+    if (!t)
+        return false;
+    t->scaleBy(sx, sy);
+    return true;
+}

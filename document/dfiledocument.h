@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+class DBrovix;
+
+// Ties one document to a file path, a title and a picture (the picture the
+// document was built from, or the rendered picture written into the file).
+class DFileDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DFileDocument(const QPixmap& picture);
+    DFileDocument();
+    DFileDocument(DBrovix* document, const QString& path);
+    explicit DFileDocument(const QString& path, int unused = 0);
+    ~DFileDocument() override;
+
+    // The document, created on first use; null only for a path whose file
+    // is gone after the document was released.
+    DBrovix* document();
+    void loadFile(const QString& path);
+    QPixmap* pixmap();
+    void setPixmap(const QPixmap& pixmap);
+    const QString& title() const;
+    void setTitle(const QString& title);
+    const QString& path() const;
+    bool isSaved() const;
+    void releaseDocument();
+    bool isNew() const;
+    // Writes the document file at path(); false (with errorString()) when
+    // it could not be written. The old file stays whole on failure.
+    bool save();
+    QString errorString() const;
+
+    static QPixmap openImageFile(const QString& path);
+    static QString titleFromPath(const QString& path);
+    static QString dateTitle();
+    static QString pngPathFor(const QString& path);
+
+    static DFileDocument* currentFileDocument();
+    static void setCurrentFileDocument(DFileDocument* fileDocument);
+
+private:
+    QString m_title;
+    DBrovix* m_document = nullptr;
+    QPixmap* m_picture = nullptr;
+    QString m_path;
+    bool m_saved = false;
+    bool m_blank = false;
+    QString m_error;
+};

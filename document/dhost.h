@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+class DBrovix;
+
+// What the document needs of the main window and the service session. The
+// program installs its own host at start-up; the default one stands alone
+// (no window, no service), which is what tests and tools get.
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost();
+
+    static DocumentHost* instance();
+    // Takes no ownership; null puts the default host back.
+    static void install(DocumentHost* host);
+
+    // MainWindow::versionString
+    virtual QString versionString() const;
+    // MainWindow::canvasRect: size of the canvas view in pixels; empty while
+    // there is no view.
+    virtual QSizeF canvasSize() const;
+    // clientName of the service session.
+    virtual QString clientName() const;
+    virtual void recordSession();
+    // Modal message over the main window (VMessageBox::showMessage).
+    virtual void showMessage(const QString& text);
+    virtual void showSavingCallout(int shareMethod);
+    virtual void updateSavingCallout(bool success);
+
+    // Note service. The host reports the result to the document that asked,
+    // and only to it, through DBrovix::onNoteCreated / onNoteUpdated.
+    virtual QByteArray buildNoteContent(bool png, const QString& md5Hex);
+    virtual void createNote(DBrovix* document, const QString& title, const QByteArray& body,
+                            const QByteArray& data, const QByteArray& hash, bool png, int shareMethod);
+    virtual void updateNote(DBrovix* document, const QString& title, const QString& noteGuid,
+                            const QByteArray& body, const QByteArray& data, const QByteArray& hash,
+                            bool png, int shareMethod);
+    virtual void shareNote(DBrovix* document, const QString& noteGuid);
+    virtual QString serviceHost() const;
+    virtual QString noteStoreUrl() const;
+    virtual QString authToken() const;
+    virtual QString shardId() const;
+    virtual void openUrl(const QUrl& url);
+};

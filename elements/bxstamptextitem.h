@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGraphicsTextItem>
+#include <QString>
+
+// The caption of a stamp, drawn in a dark banner beside it.
+class BxStampTextItem : public QGraphicsTextItem
+{
+    Q_OBJECT
+public:
+    explicit BxStampTextItem(int side);
+
+    void setText(const QString& text);
+    // The text as last set from outside.
+    QString text() const;
+    // The text as typed, without surrounding white space.
+    QString trimmedText() const;
+    void setSide(int side);
+    int side() const { return labelSide; }
+    void setDefaultCaption(const QString& text);
+    QString defaultCaption() const { return m_defaultCaption; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The banner outline for a label box on one side of its stamp.
+    static QPainterPath bannerPath(const QRectF& box, int side);
+
+signals:
+    void editorFocusOut();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    bool sceneEvent(QEvent* event) override;
+
+private:
+    int labelSide;
+    QString m_committedText;
+    QString m_currentText;
+    QString m_defaultCaption;
+};

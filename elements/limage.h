@@ -1,0 +1,47 @@
+#pragma once
+
+#include "document/delement.h"
+
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+class QGraphicsPixmapItem;
+
+// The background picture of a document (element kind 7).
+class LImage : public DElement
+{
+    Q_OBJECT
+public:
+    explicit LImage(const QPixmap& pixmap);
+    static LImage* fromFrame(const QRectF& frame);
+    ~LImage() override;
+
+    void write(QVariantList& layer) override;
+    QRectF boundingRect() const override;
+    QList<QGraphicsItem*> items() const override;
+    void translate(const QPointF& offset) override;
+    void scale(float sx, float sy) override;
+    void rotateBy(double degrees) override;
+    void scaleAboutCenter(float sx, float sy) override;
+    void setColor(const QColor& color) override;
+    void setPixmap(const QPixmap& pixmap) override;
+    void rebuildGeometry() override;
+
+    void setPixmapInFrame(const QPixmap& pixmap, const QRectF& rect);
+    void scalePixmapToFrame(const QRectF& rect);
+    void cropToRect(const QRectF& rect);
+    QPixmap pixellateRect(const QRectF& rect) const;
+    bool matchesResource(const QString& id) const;
+    // Block size of the pixellation for this frame.
+    int pixellateBlockSize() const;
+
+    QString uri;
+    QPixmap pixmap;
+    QRectF frame;
+
+private:
+    explicit LImage(const QRectF& frame);
+
+    QGraphicsPixmapItem* pixmapItem = nullptr;
+};

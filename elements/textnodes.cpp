@@ -1,0 +1,137 @@
+// Reading of the "Text" and "Stamp" nodes of the document tree and the
+// linking of stamps to their captions.
+#include "document/dbrovix.h"
+#include "document/domvalues.h"
+#include "elements/lstamp.h"
+#include "elements/ltext.h"
+#include "elements/treenodes.h"
+
+#include <QSet>
+#include <cmath>
+
+LText* findElementByGuid(const QList<DElement*>& elements, const QString& guid)
+{
+    for (DElement* e : elements) {
+        if (e && e->kind == ekText) {
+            LText* text = qobject_cast<LText*>(e);
+            if (text && text->guid.compare(guid, Qt::CaseInsensitive) == 0)
+                return text;
+        }
+    }
+    return nullptr;
+}
+
+bool DBrovix::readText(const QVariantMap& node)
+{
+    if (!node.contains(QStringLiteral("text"))) {
+        setDomError("text element does not contain 'text' key");
+        return false;
+    }
+    if (!node.contains(QStringLiteral("origin"))) {
+        setDomError("text element does not contain 'origin' key");
+        return false;
+    }
+    QVariantMap originMap;
+    if (!readDomMap(node, QStringLiteral("origin"), originMap)) {
+        setDomError("text element has an 'origin' object that isn't a dictionary");
+        return false;
+    }
+    QPointF origin;
+    if (!readPointFromMap(originMap, origin) || !std::isfinite(origin.x()) || !std::isfinite(origin.y())) {
+        setDomError("text element has a malformed 'origin' dictionary");
+        return false;
+    }
+    QString text;
+    if (!readDomString(node, QStringLiteral("text"), text)) {
+        setDomError("text element has 'text' key that isn't a string");
+        return false;
+    }
+    QString guid;
+    readDomString(node, QStringLiteral("guid"), guid);
+
+    int size = 18;
+    if (node.contains(QStringLiteral("font"))) {
+        QVariantMap font;
+        if (!readDomMap(node, QStringLiteral("font"), font)) {
+            setDomError("text element has a 'font' object that isn't a dictionary");
+            return false;
+        }
+        readDomInt(font, QStringLiteral("size"), size);
+        if (size == 0)
+            size = 18;
+    }
+    const QColor colour = readDomColor(node, QStringLiteral("fillColor"), QColor(255, 0, 0));
+    LText* element = new LText(text, colour, float(size), origin);
+    if (!guid.isEmpty())
+        element->guid = guid;
+    elements.append(element);
+    return true;
+}
+
+bool DBrovix::readStamp(const QVariantMap& node)
+{
+    if (!node.contains(QStringLiteral("frame"))) {
+        setDomError("stamp element does not contain a frame");
+        return false;
+    }
+    QRectF frame;
+    if (!readDomRect(node, QStringLiteral("frame"), frame) || !std::isfinite(frame.x())
+        || !std::isfinite(frame.y()) || !std::isfinite(frame.width()) || !std::isfinite(frame.height())) {
+        setDomError("stamp elements contains invalid frame");
+        return false;
+    }
+    if (!node.contains(QStringLiteral("stampName"))) {
+        setDomError("stamp element does not contain a stampName");
+        return false;
+    }
+    QString name;
+    if (!readDomString(node, QStringLiteral("stampName"), name)) {
+        setDomError("stamp element has an invalid stampName");
+        return false;
+    }
+    QString guid, labelGuid;
+    readDomString(node, QStringLiteral("guid"), guid);
+    readDomString(node, QStringLiteral("labelGuid"), labelGuid);
+
+    bool tail = false;
+    int angle = 0;
+    if (node.contains(QStringLiteral("tailAngleInDegrees"))) {
+        if (!readDomInt(node, QStringLiteral("tailAngleInDegrees"), angle)) {
+            setDomError("stamp element has an invalid tail angle");
+            return false;
+        }
+        tail = true;
+    }
+    const int type = stampTypeFromId(name);
+    LStamp* stamp = tail ? LStamp::create(type, frame, angle, QString(), 0)
+                         : LStamp::createWithoutTail(type, frame, QString(), 0);
+    if (!guid.isEmpty())
+        stamp->guid = guid;
+    if (!labelGuid.isEmpty())
+        stamp->labelGuid = labelGuid;
+    elements.append(stamp);
+    return true;
+}
+
+void DBrovix::linkStampLabels()
+{
+    QList<LText*> used;
+    for (DElement* e : qAsConst(elements)) {
+        if (!e || e->kind != ekStamp)
+            continue;
+        LStamp* stamp = qobject_cast<LStamp*>(e);
+        if (!stamp || stamp->labelGuid.isEmpty())
+            continue;
+        LText* text = findElementByGuid(elements, stamp->labelGuid);
+        if (!text)
+            continue;
+        const int side = stamp->centre.x() > text->origin.x() + 26 ? 1 : 0;
+        stamp->setLabel(text->text(), side);
+        if (!used.contains(text))
+            used.append(text);
+    }
+    for (LText* text : qAsConst(used)) {
+        elements.removeAll(text);
+        delete text;
+    }
+}

@@ -1,0 +1,21 @@
+#include "mainwindow/loginbridge.h"
+
+std::function<bool()> LoginBridge::isLoggedIn;
+std::function<QString()> LoginBridge::username;
+std::function<bool()> LoginBridge::preferKovastin;
+std::function<void()> LoginBridge::logout;
+
+namespace {
+struct Defaults
+{
+    Defaults() { LoginBridge::reset(); }
+} s_defaults;
+}
+
+void LoginBridge::reset()
+{
+    isLoggedIn = [] { return false; };
+    username = [] { return QString(); };
+    preferKovastin = [] { return false; };
+    logout = [] {};
+}

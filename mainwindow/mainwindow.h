@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QSizeF>
+#include <QWidget>
+
+#include "mainwindow/serviceenums.h"
+
+class ATrayIcon;
+class DBrovix;
+class DFileDocument;
+class NcFramelessHelper;
+class QAction;
+class QActionGroup;
+class QClipboard;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class Ui_MainWindow;
+class UpdateHelper;
+class V9Image;
+class VBottomMenuBar;
+class VTopWindowFrame;
+class WCanvas;
+class WDragBrovix;
+class WWait;
+
+// The program's one top-level window: title bar with the menus, bottom bar,
+// and the page stack (0 the wait page, 1 the canvas page).
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The one main window; null before it is built.
+    static MainWindow *instance();
+    static QString versionString();
+
+    int currentPageIndex() const;
+    QSizeF canvasRect() const;
+    bool isMaximizedLayout() const { return maximizedLayout; }
+    void enterMaximizedLayout();
+    Q_INVOKABLE void enterNormalLayout();   // invoked by the screen capture
+    void switchToPage(int index);
+    void fitWindowToDocument();
+
+    // The change guard, then the slot of that name (no parentheses).
+    void checkForNewChanges(const char *method);
+
+    WCanvas *canvas() const { return canvasPage; }
+    VBottomMenuBar *bottomMenuBar() const { return bottomBar; }
+    VTopWindowFrame *titleBar() const { return titleFrame; }
+    WDragBrovix *dragOutLabel() const { return dragLabel; }
+    NcFramelessHelper *frameless() const { return framelessHelper; }
+    QStackedWidget *pages() const { return pageStack; }
+    V9Image *savingCallout() const { return calloutFrame; }
+    QLabel *savingCalloutText() const { return calloutText; }
+    bool isIntroPending() const { return introPending; }
+
+    // Menu entries, for the tray, the hot keys and tests.
+    QMenu *appMenu = nullptr;
+    QMenu *newMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *viewMenu = nullptr;
+    QMenu *zoomToMenu = nullptr;
+    QMenu *toolsMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QAction *newClipboardAction = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *saveAsImageAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *deleteAction = nullptr;
+    QAction *showTipsAction = nullptr;
+    QAction *pixelateAction = nullptr;
+    QAction *cropResizeAction = nullptr;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *zoomToFitAction = nullptr;
+    QAction *zoom150Action = nullptr;
+    QAction *zoom125Action = nullptr;
+    QAction *zoom100Action = nullptr;
+    QAction *zoom75Action = nullptr;
+    QAction *zoom50Action = nullptr;
+    QAction *zoom25Action = nullptr;
+    QActionGroup *zoomGroup = nullptr;
+
+signals:
+    void enableRedo(bool enabled);
+    void enableUndo(bool enabled);
+
+public slots:
+    void onShowCanvas(DFileDocument *filedoc);
+    void onDocIsDirty();
+    void dragHide();
+    void dragShow();
+    void introIsDone();
+    void prepareNextIntroSlide();
+    void showNextIntroSlide();
+
+    // New documents.
+    void onNewScreencapCrop();
+    void onNewScreencapFull();
+    void onNewBlank();
+    void onNewClipBoard();
+    void doNewScreencapCrop();
+    void doNewScreencapFull();
+    void doNewBlank();
+    void doNewClipBoard();
+    void onNewFile();
+    void onOpen();
+    void onOpen(const QString &filename);
+
+    // Commands on the canvas page.
+    void onSave();
+    bool onExport();
+    void onPrintPreview();
+    void onUndo();
+    void onRedo();
+    void onCut();
+    void onCopy();
+    void onPaste();
+    void onSelectAll();
+    void onDelete();
+    void onToolsArrow();
+    void onToolsText();
+    void onToolsRectangle();
+    void onToolsRoundedRectangle();
+    void onToolsEllipse();
+    void onToolsLine();
+    void onToolsMarker();
+    void onToolsHighlighter();
+    void onToolsPixellate();
+    void onToolsCropResize();
+
+    void onPreferences();
+    void onAbout();
+    void onLogfile();
+    void onLogout();
+
+    void onPrepareMenus();
+    void prepareZoom();
+    void onDeleteEnable(bool enable);
+    void onEnablePaste(bool value);
+    void onClipboardDataChanged();
+    void onToggleBottomBar(bool on);
+    void setupGlobalShortcuts();
+
+    // Change guard, closing, saving callout.
+    bool checkForNewChanges(bool waitTilComplete);
+    bool checkForNewChanges();
+    void onClose();
+    void onQuit();
+    void showSavingCallout(EShareMethod method);
+    void showSavingCallout(int method);
+    void showSavingCallout();
+    void updateSavingCallout(bool success);
+    void onSharingTimedOut();
+    void closeSavingCalloutWithSuccess();
+    void closeSavingCalloutWithFailure();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void createPages();
+    void createMenus();
+    void showFirstDocument();
+    void placeDragLabel();
+    void placeSavingCallout();
+    void rebuildSavingCallout();
+    void closeSavingCallout(bool success);
+    void setCalloutIcon(const QString &path);
+    bool guardPasses();
+    void retireDocument(DBrovix *doc);
+    void retirePendingDocuments();
+
+    Ui_MainWindow *ui;
+    QStackedWidget *pageStack = nullptr;
+    bool introPending = false;
+    bool introAdvanced = false;
+    bool maximizedLayout = false;
+    bool dragInProgress = false;
+    int calloutMethod = -1;
+    WDragBrovix *dragLabel = nullptr;
+    NcFramelessHelper *framelessHelper = nullptr;
+    VBottomMenuBar *bottomBar = nullptr;
+    VTopWindowFrame *titleFrame = nullptr;
+    WWait *waitPage = nullptr;
+    WCanvas *canvasPage = nullptr;
+    UpdateHelper *updateHelper = nullptr;
+    V9Image *calloutFrame = nullptr;
+    QLabel *calloutContent = nullptr;
+    QLabel *calloutText = nullptr;
+    QLabel *calloutIcon = nullptr;
+    QTimer *calloutTimer = nullptr;
+    QClipboard *clipboard = nullptr;
+    QRect normalGeometry;
+    ATrayIcon *trayIcon = nullptr;
+
+    // The document whose save the callout shows, and replaced documents
+    // kept until their save has answered.
+    QPointer<DBrovix> calloutDocument;
+    QList<QPointer<DBrovix>> retiredDocuments;
+};

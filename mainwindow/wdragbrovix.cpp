@@ -1,0 +1,216 @@
+#include "mainwindow/wdragbrovix.h"
+
+#include <QBitmap>
+#include <QDrag>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QX11Info>
+#include <cmath>
+
+#include "canvas/wcanvas.h"
+#include "document/dbrovix.h"
+#include "document/dfiledocument.h"
+#include "mainwindow/v9image.h"
+
+namespace {
+
+int roundHalfUp(double v)
+{
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+bool compositorRunning()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return QX11Info::isCompositingManagerRunning();
+    return true;
+}
+
+}
+
+WDragBrovix::WDragBrovix(QWidget *parent)
+    : QLabel(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , tabText(tr("Drag Me"))
+{
+    setContentsMargins(0, 0, 0, 0);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+
+    content = new QWidget(this);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(20, 0, 20, 0);
+    content->setMinimumWidth(200);
+    auto *icon = new QLabel(content);
+    icon->setPixmap(QPixmap(QStringLiteral(":/assets/win7_img_icon_16x16.png")));
+    icon->setMaximumHeight(18);
+    titleLabel = new QLabel(tabText, content);
+    titleLabel->setStyleSheet(QStringLiteral("font-family: Lucida Grande;font: bold 11px;color: #666666;"));
+    sizeLabel = new QLabel(content);
+    sizeLabel->setStyleSheet(QStringLiteral("font-family: Lucida Grande;font: 11px;color: #666666;"));
+    row->addStretch(1);
+    row->addWidget(icon);
+    row->addSpacing(7);
+    row->addWidget(titleLabel);
+    row->addSpacing(5);
+    row->addWidget(sizeLabel);
+    row->addStretch(1);
+    content->show();
+    content->adjustSize();
+    const int cw = content->width();
+
+    backgroundImage = new V9Image(cw + 30, 30, QPixmap(QStringLiteral(":/assets/dragmetab_full.png")));
+    backgroundImage->setParent(this);
+    auto *stack = new QVBoxLayout(backgroundImage);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    ruleLabel = new QLabel(backgroundImage);
+    ruleLabel->setMaximumHeight(1);
+    ruleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    stack->addWidget(ruleLabel);
+    content->setParent(backgroundImage);
+    stack->addWidget(content);
+    backgroundImage->show();
+
+    resize(backgroundImage->size());
+
+    QPixmap line(width(), 1);
+    line.fill(Qt::transparent);
+    {
+        QPainter painter(&line);
+        QPen pen(QColor(QStringLiteral("#BFBFBF")));
+        pen.setCosmetic(true);
+        pen.setStyle(Qt::CustomDashLine);
+        pen.setDashPattern({2, 2});
+        painter.setPen(pen);
+        painter.drawLine(0, 0, width(), 0);
+    }
+    ruleLabel->setPixmap(line);
+
+    applyMaskWithoutCompositor();
+    hide();
+}
+
+void WDragBrovix::applyMaskWithoutCompositor()
+{
+    // Without a compositor the translucent corners would show black: cut the
+    // window to the tab's opaque pixels instead.
+    if (compositorRunning())
+        return;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    backgroundImage->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QBitmap mask = QBitmap::fromImage(image.createAlphaMask());
+    setMask(mask);
+}
+
+QString WDragBrovix::sizeText() const
+{
+    return sizeLabel->text();
+}
+
+QString WDragBrovix::sizeTextFor(const QSizeF &size)
+{
+    return QStringLiteral("(%1x%2)").arg(roundHalfUp(size.width())).arg(roundHalfUp(size.height()));
+}
+
+void WDragBrovix::canvasWasShown(WCanvas *page, DBrovix *doc)
+{
+    m_page = page;
+    m_document = doc;
+    updateDocumentDimensions();
+    show();
+}
+
+void WDragBrovix::canvasWasHidden()
+{
+    hide();
+    m_page = nullptr;
+}
+
+void WDragBrovix::updateDocumentDimensions()
+{
+    if (!m_document)
+        return;
+    sizeLabel->setText(sizeTextFor(m_document->bounds.size()));
+}
+
+QMimeData *WDragBrovix::mimeDataFor(const QString &path)
+{
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    return data;
+}
+
+QPixmap WDragBrovix::dragPixmap(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return QPixmap();
+    QPixmap shown = picture.scaledToHeight(150, Qt::FastTransformation);
+    QPainter painter(&shown);
+    painter.fillRect(shown.rect(), QColor(127, 127, 127, 127));
+    return shown;
+}
+
+QString WDragBrovix::offeredFile()
+{
+    DFileDocument *fileDocument = DFileDocument::currentFileDocument();
+    if (!fileDocument)
+        return QString();
+    const QString path = fileDocument->path();
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= 0)
+        return QString();
+    return path;
+}
+
+void WDragBrovix::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+
+    if (m_page)
+        m_page->updateAutosave();
+    // A drag that names a missing or half-written file would hand the
+    // target nothing, so there is none until the autosave has written it.
+    const QString path = offeredFile();
+    if (path.isEmpty()) {
+        event->accept();
+        return;
+    }
+
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mimeDataFor(path));
+    const QPixmap *rendered = DFileDocument::currentFileDocument()->pixmap();
+    const QPixmap picture = rendered ? dragPixmap(*rendered) : QPixmap();
+    if (!picture.isNull()) {
+        drag->setPixmap(picture);
+        drag->setHotSpot(QPoint(picture.width() / 2, picture.height() - 10));
+    }
+
+    emit dragStarting();
+    hide();
+    drag->exec(Qt::CopyAction);
+    drag->deleteLater();
+    show();
+    emit dragEnding();
+    event->accept();
+}
+
+void WDragBrovix::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+}
+
+void WDragBrovix::resizeEvent(QResizeEvent *)
+{
+}

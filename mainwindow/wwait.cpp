@@ -1,0 +1,6 @@
+#include "mainwindow/wwait.h"
+
+WWait::WWait(QWidget *parent)
+    : IWidget(parent)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "panels/ipicker.h"
+
+class VPaintTools;
+
+// Rectangle, rounded rectangle, ellipse and line.
+class VShapePicker : public IPicker
+{
+    Q_OBJECT
+public:
+    explicit VShapePicker(VPaintTools *panel);
+};

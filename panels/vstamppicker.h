@@ -1,0 +1,13 @@
+#pragma once
+
+#include "panels/ipicker.h"
+
+class VPaintTools;
+
+// The five stamps.
+class VStampPicker : public IPicker
+{
+    Q_OBJECT
+public:
+    explicit VStampPicker(VPaintTools *panel);
+};

@@ -1,0 +1,260 @@
+#include "app/utils.h"
+#include "platform/apppaths.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TstAppUtils : public QObject
+{
+    Q_OBJECT
+private:
+    static QString dataLocation()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    }
+    static void touch(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+private slots:
+    void init()
+    {
+        QDir(dataFolderPath()).removeRecursively();
+    }
+
+    void dataFolderUnderGenericDataLocation()
+    {
+        QCOMPARE(dataFolderPath(), dataLocation() + QStringLiteral("/Brovix/"));
+        QCOMPARE(logFilePath(), dataLocation() + QStringLiteral("/Brovix/logfile.txt"));
+    }
+
+    void ensureDataFolderIsUserOnly()
+    {
+        QVERIFY(!QFileInfo::exists(dataFolderPath()));
+        QVERIFY(ensureDataFolder());
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(dataFolderPath()).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QVERIFY(ensureDataFolder());  // again: nothing to do
+    }
+
+    void writeLogAppendsLinesAsGiven()
+    {
+        writeLog(QStringLiteral("lost"));  // no data folder yet: silently dropped
+        QVERIFY(!QFileInfo::exists(logFilePath()));
+        ensureDataFolder();
+        writeLog(QStringLiteral("first line"));
+        writeLog(QStringLiteral("Grüße, 名前"));
+        writeLog(QString());
+        QFile f(logFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("first line\nGr\xc3\xbc\xc3\x9f" "e, \xe5\x90\x8d\xe5\x89\x8d\n\n"));
+        struct stat st;
+        QVERIFY(stat(QFile::encodeName(logFilePath()).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+    }
+
+    void isImageFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("PHOTO.JPEG") << "PHOTO.JPEG" << true;
+        QTest::newRow("a.tiff") << "a.tiff" << true;
+        QTest::newRow("a.tif") << "a.tif" << true;
+        QTest::newRow("x.jpg") << "/home/u/x.jpg" << true;
+        QTest::newRow("x.png") << "x.Png" << true;
+        QTest::newRow("x.bmp") << "x.bmp" << true;
+        QTest::newRow("x.gif") << "x.GIF" << true;
+        QTest::newRow("a.tif.txt") << "a.tif.txt" << false;
+        QTest::newRow("bare jpg") << "jpg" << false;
+        QTest::newRow("photojpg") << "photojpg" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("x.svg") << "x.svg" << false;
+    }
+    void isImageFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, expected);
+        QCOMPARE(::isImageFileName(name), expected);
+    }
+
+    void isValidFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("report.png") << "report.png" << true;
+        QTest::newRow("con.png") << "con.png" << true;
+        QTest::newRow("a,b") << "a,b" << true;
+        QTest::newRow("CON,PRN") << "CON,PRN" << true;
+        QTest::newRow("COM10") << "COM10" << true;
+        QTest::newRow("unicode") << "Übersicht 名前.jpg" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a:b.png") << "a:b.png" << false;
+        QTest::newRow("lt") << "a<b" << false;
+        QTest::newRow("gt") << "a>b" << false;
+        QTest::newRow("quote") << "a\"b" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("bar") << "a|b" << false;
+        QTest::newRow("question") << "a?b" << false;
+        QTest::newRow("star") << "a*b" << false;
+        QTest::newRow("ends in dot") << "name." << false;
+        QTest::newRow("ends in blank") << "name " << false;
+        QTest::newRow("con") << "con" << false;
+        QTest::newRow("Com3") << "Com3" << false;
+        QTest::newRow("lpt9") << "lpt9" << false;
+        QTest::newRow("AUX.TXT") << "AUX.TXT" << false;
+        QTest::newRow("nul") << "NUL" << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("newline") << "a\nb" << false;
+    }
+    void isValidFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, expected);
+        QCOMPARE(::isValidFileName(name), expected);
+    }
+
+    void defaultDocumentPath_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("empty") << "" << "New Brovix_";
+        QTest::newRow("at, colon, slash") << "Shot @ 10:30 / x" << "Shot_1030__x_";
+        QTest::newRow("only separators") << "/:" << "New Brovix_";
+        QTest::newRow("blanks") << "my shot" << "my_shot_";
+        QTest::newRow("two ats") << "a @ b @ c" << "a_b_c_";
+    }
+    void defaultDocumentPath()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, prefix);
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString path = ::defaultDocumentPath(title);
+        const QDateTime after = QDateTime::currentDateTime();
+        const QString folder = dataLocation() + QStringLiteral("/Brovix/");
+        QVERIFY2(path.startsWith(folder + prefix), qPrintable(path));
+        QVERIFY(path.endsWith(QLatin1String(".jpg")));
+        const QString stamp = path.mid(folder.size() + prefix.size()).chopped(4);
+        QCOMPARE(stamp.size(), 16);  // MMddyy_hhmmss_AP
+        QVERIFY2(stamp.endsWith(QLatin1String("_AM")) || stamp.endsWith(QLatin1String("_PM")), qPrintable(stamp));
+        QDateTime when = QLocale::c().toDateTime(stamp.left(13) + stamp.right(3).toLower(), QStringLiteral("MMddyy_hhmmss_ap"));
+        when = when.addYears(100 * ((before.date().year() - when.date().year() + 50) / 100));
+        QVERIFY2(when.isValid(), qPrintable(stamp));
+        QVERIFY(when >= before.addSecs(-1) && when <= after.addSecs(1));
+        QVERIFY(!QFileInfo::exists(folder));  // touches nothing on disk
+    }
+
+    void nextExportPath_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << QStringList() << "export_1.jdex";
+        QTest::newRow("1 and 2") << QStringList{"export_1.jdex", "export_2.jdex"} << "export_3.jdex";
+        QTest::newRow("only 2") << QStringList{"export_2.jdex"} << "export_1.jdex";
+        QTest::newRow("other names") << QStringList{"export_1.txt", "export_x.jdex"} << "export_1.jdex";
+    }
+    void nextExportPath()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, expected);
+        for (const QString &name : present)
+            touch(dataFolderPath() + name);
+        QCOMPARE(::nextExportPath(), dataFolderPath() + expected);
+    }
+
+    void makePathForFile()
+    {
+        QTemporaryDir tmp;
+        const QString file = tmp.path() + QStringLiteral("/a/b/c/doc.jpg");
+        ::makePathForFile(file);
+        QVERIFY(QFileInfo(tmp.path() + QStringLiteral("/a/b/c")).isDir());
+        QVERIFY(!QFileInfo::exists(file));
+
+        // Folder present: nothing is created and nothing is said.
+        static QStringList said;
+        said.clear();
+        QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { said << m; });
+        ::makePathForFile(file);
+        qInstallMessageHandler(old);
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+    }
+
+    void makePathForFileWithoutFolder()
+    {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^internal error: no directory within filename: doc.jpg$")));
+        ::makePathForFile(QStringLiteral("doc.jpg"));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^internal error: no directory within filename: /x/doc.jpg$")));
+        ::makePathForFile(QStringLiteral("/x/doc.jpg"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/x")));
+    }
+
+    void imageUrlFromHtml_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("query dropped")
+            << "<html><body><img src=\"http://example.org/pics/cat.png?size=2\"></body></html>"
+            << true << "http://example.org/pics/cat.png";
+        QTest::newRow("svg passed over")
+            << "<img src='http://a.example/x.svg'><p>t</p><img alt=x src=http://a.example/y.JPG>"
+            << true << "http://a.example/y.JPG";
+        QTest::newRow("srcset is not src")
+            << "<img srcset=\"http://a.example/x.png 2x\"><img data-src=\"http://a.example/z.png\">"
+            << false << "";
+        QTest::newRow("no image") << "<p>hello</p>" << false << "";
+        QTest::newRow("entity in address")
+            << "<img src=\"http://a.example/get?a=1&amp;b=2\"><img src=\"http://a.example/p%20q.gif\">"
+            << true << "http://a.example/p%20q.gif";
+    }
+    void imageUrlFromHtml()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, found);
+        QFETCH(QString, url);
+        const QString before = lastHtmlImageUrl();
+        QCOMPARE(::imageUrlFromHtml(html), found);
+        QCOMPARE(lastHtmlImageUrl(), found ? url : before);
+    }
+
+    void installDirFromAppPaths()
+    {
+        QTemporaryDir machineDir;
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(machineDir.path()));
+        // Neither entry: the program's own folder.
+        QCOMPARE(installDir(), QCoreApplication::applicationDirPath());
+
+        QVERIFY(AppPaths::write(QStringLiteral("Brovix"), {QStringLiteral("/opt/user"), QString()}, AppPaths::User));
+        QCOMPARE(installDir(), QStringLiteral("/opt/user"));
+        QVERIFY(AppPaths::write(QStringLiteral("Brovix"), {QStringLiteral("/opt/machine"), QString()}, AppPaths::Machine));
+        QCOMPARE(installDir(), QStringLiteral("/opt/machine"));
+        qunsetenv("XDG_CONFIG_DIRS");
+    }
+
+    void loadAppFontRegistersSlabSerif()
+    {
+        loadAppFont();
+        QVERIFY(QFontDatabase().families().contains(QStringLiteral("Roboto Slab")));
+        QCOMPARE(QFont::substitute(QStringLiteral("Segoe UI")).toLower(), QStringLiteral("dejavu sans"));
+        QCOMPARE(QFont::substitute(QStringLiteral("Caecilia LT Std Roman")).toLower(), QStringLiteral("roboto slab"));
+        // A label styled with the slab serif's own name gets the embedded font.
+        QFont f(QStringLiteral("Caecilia LT Std Roman"));
+        QCOMPARE(QFontInfo(f).family(), QStringLiteral("Roboto Slab"));
+    }
+};
+
+QTEST_MAIN(TstAppUtils)
+#include "tst_app_utils.moc"

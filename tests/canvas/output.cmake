@@ -1,0 +1,22 @@
+# Crop overlay: built from its own source so that it runs on Qt alone.
+brovix_test(tst_canvas_cropwindow
+            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_cropwindow.cpp ${PROJECT_SOURCE_DIR}/canvas/wcropwindow.cpp)
+
+# Saving, export, printing, save-back and the edit commands on a real page.
+brovix_test(tst_canvas_output
+            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_output.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+            LIBS brovixcore)
+
+# Autosave survives the program being killed at any moment.
+brovix_test(tst_canvas_autosavekill
+            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_autosavekill.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+            LIBS brovixcore)
+
+brovix_benchmark(bench_canvas_autosave
+                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_autosave.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+                 LIBS brovixcore)
+
+# The clipboard as another program on the same X server sees it.
+brovix_test(tst_canvas_clipboardx11 X11
+            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_clipboardx11.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+            LIBS brovixcore)

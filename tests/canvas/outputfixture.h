@@ -1,0 +1,102 @@
+#pragma once
+
+// Shared by the canvas output tests: a canvas page showing a two-colour
+// picture, and helpers for the modal dialogs that the commands open.
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/utils.h"
+#include "canvas/bxcanvas.h"
+#include "canvas/wcanvas.h"
+#include "document/dbrovix.h"
+#include "document/dfiledocument.h"
+#include "elements/lshape.h"
+
+// Left half red, right half blue.
+inline QPixmap twoColourPicture(const QSize &size)
+{
+    QPixmap picture(size);
+    QPainter p(&picture);
+    p.fillRect(QRect(0, 0, size.width() / 2, size.height()), QColor(255, 0, 0));
+    p.fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()), QColor(0, 0, 255));
+    return picture;
+}
+
+struct CanvasPage {
+    WCanvas page;
+    DFileDocument *file = nullptr;
+    DBrovix *doc = nullptr;
+
+    explicit CanvasPage(const QSize &size = QSize(200, 100))
+    {
+        page.resize(900, 700);
+        show(size);
+    }
+    // A new document from a picture of that size (the old one is left
+    // alone: its file document still owns it).
+    void show(const QSize &size)
+    {
+        file = new DFileDocument(twoColourPicture(size));
+        doc = file->document();
+        page.setDocument(doc);
+    }
+    BxCanvas *view() const { return page.canvasView(); }
+    LShape *addRect(const QRectF &r, const QColor &colour = QColor(0, 160, 0))
+    {
+        auto *shape = new LShape(skRectangle, 4, colour, colour);
+        shape->firstPoint = r.topLeft();
+        shape->secondPoint = r.bottomRight();
+        shape->rebuildGeometry();
+        shape->addToScene(view()->graphicsScene());
+        doc->addElement(shape);
+        return shape;
+    }
+};
+
+// Runs the action on the first modal dialog of type T that opens, so no
+// nested event loop waits for a user.
+inline QObject &pendingModals()
+{
+    static QObject holder;
+    return holder;
+}
+
+// Forgets every answer that no dialog has taken (call between tests).
+inline void cancelPendingModals()
+{
+    qDeleteAll(pendingModals().findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+template <typename T>
+void whenModal(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer(&pendingModals());
+    timer->setInterval(10);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, action, ticks]() {
+        if (++*ticks > 1000) {   // never left running into a later test
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+inline QStringList documentFiles()
+{
+    return QDir(dataFolderPath()).entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name);
+}

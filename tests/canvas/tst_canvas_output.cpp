@@ -1,0 +1,759 @@
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "app/asession.h"
+#include "canvas/tools/tselect.h"
+#include "canvas/wcropwindow.h"
+#include "dialogs/wprintpreview.h"
+#include "document/aundostack.h"
+#include "mainwindow/vmessagebox.h"
+#include "panels/vcropresizebar.h"
+#include "outputfixture.h"
+
+namespace {
+
+bool isRed(const QColor &c) { return c.red() > 200 && c.green() < 70 && c.blue() < 70; }
+bool isBlue(const QColor &c) { return c.blue() > 200 && c.red() < 70 && c.green() < 70; }
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000))
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// Answers the next message box and keeps its text.
+QString *expectMessage()
+{
+    auto *text = new QString;
+    whenModal<VMessageBox>([text](VMessageBox *box) {
+        *text = box->textLabel() ? box->textLabel()->text() : QString();
+        box->reject();
+    });
+    return text;
+}
+
+// Writes beyond this many bytes fail, as on a full disk (root ignores
+// read-only folders).
+struct FileSizeLimit {
+    rlimit old {};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+void waitForNextSecond()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() == now)
+        QThread::msleep(20);
+}
+
+bool isReadableDocument(const QString &path)
+{
+    DFileDocument file(path);
+    DBrovix *doc = file.document();
+    return doc && doc->origin == doFromFile && !doc->readFailed() && doc->hasBackground();
+}
+
+} // namespace
+
+class TstCanvasOutput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void exportImage_data();
+    void exportImage();
+    void exportPdf_data();
+    void exportPdf();
+    void exportRefused_data();
+    void exportRefused();
+    void exportOnFullDiskLeavesNoFile();
+    void exportOfEmptyDocumentAsksNothing();
+    void exportThroughTheDialog();
+
+    void autosaveWritesOneFile();
+    void autosaveOnTheTimer();
+    void autosaveReplacesPreviousFile();
+    void autosaveFailingDiskKeepsPreviousFile_data();
+    void autosaveFailingDiskKeepsPreviousFile();
+    void discardChangesDeletesFile();
+
+    void saveBack_data();
+    void saveBack();
+    void saveBackFailureKeepsEdits();
+
+    void copySelectionMarksClipboard();
+    void copyWithoutSelectionIsWholePicture();
+    void foreignClipboardDropsMark();
+    void cutAndPasteIntoAnotherDocument();
+    void deleteAll_data();
+    void deleteAll();
+
+    void cropUndoRedo();
+    void resizeUndoRedo();
+
+    void printPreviewControlsAndPdf();
+    void printStretchesOverThePage();
+
+private:
+    QTemporaryDir tmp;
+};
+
+void TstCanvasOutput::init()
+{
+    QVERIFY(tmp.isValid());
+    QDir(dataFolderPath()).removeRecursively();
+    ensureDataFolder();
+    QApplication::clipboard()->clear();
+}
+
+void TstCanvasOutput::cleanup()
+{
+    cancelPendingModals();
+    ASession::resetForTesting();
+    QFile::setPermissions(dataFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TstCanvasOutput::exportImage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("png") << "out.png" << QByteArray("png") << true;
+    QTest::newRow("Png") << "out.Png" << QByteArray("png") << true;
+    QTest::newRow("bmp") << "out.bmp" << QByteArray("bmp") << true;
+    QTest::newRow("jpg") << "out.jpg" << QByteArray("jpeg") << false;
+    QTest::newRow("JPEG") << "out.JPEG" << QByteArray("jpeg") << false;
+    QTest::newRow("tiff") << "out.tiff" << QByteArray("tiff") << true;
+}
+
+void TstCanvasOutput::exportImage()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, exact);
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    QVERIFY(p.doc->dirty);
+    const QString path = tmp.filePath(name);
+    QVERIFY(p.page.exportToFile(path));
+    QVERIFY(!p.doc->dirty);
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    const QImage image = reader.read();
+    QCOMPARE(image.size(), QSize(200, 100));
+    QVERIFY(isRed(image.pixelColor(60, 50)));
+    QVERIFY(isBlue(image.pixelColor(150, 50)));
+    if (exact) {
+        QCOMPARE(image.pixelColor(60, 50), QColor(255, 0, 0));
+        QCOMPARE(image.pixelColor(25, 25), QColor(0, 160, 0));
+    } else {
+        // Quality 100: the first quantisation table is all ones.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const int dqt = bytes.indexOf(QByteArray::fromHex("ffdb"));
+        QVERIFY(dqt > 0);
+        const QByteArray table = bytes.mid(dqt + 5, 64);
+        QCOMPARE(table, QByteArray(64, '\x01'));
+    }
+}
+
+void TstCanvasOutput::exportPdf_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("wide") << QSize(400, 200) << true;
+    QTest::newRow("tall") << QSize(200, 400) << false;
+}
+
+void TstCanvasOutput::exportPdf()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, landscape);
+    CanvasPage p(size);
+    const QString path = tmp.filePath(QStringLiteral("out.PDF"));
+    QVERIFY(p.page.exportToFile(path));
+    QVERIFY(!p.doc->dirty);
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), { path });
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    QVERIFY2(m.hasMatch(), qPrintable(info));
+    QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), landscape);
+
+    const QString base = tmp.filePath(QStringLiteral("pdfpage"));
+    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), path, base });
+    const QImage page(base + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // The picture is fitted to the page keeping its proportions: its left
+    // half red, right half blue, along the page's centre line.
+    const int cx = page.width() / 2;
+    const int cy = page.height() / 2;
+    if (landscape) {
+        QVERIFY(isRed(page.pixelColor(cx - page.width() / 8, cy)));
+        QVERIFY(isBlue(page.pixelColor(cx + page.width() / 8, cy)));
+    } else {
+        QVERIFY(isRed(page.pixelColor(cx - page.width() / 8, cy)));
+        QVERIFY(isBlue(page.pixelColor(cx + page.width() / 8, cy)));
+        QVERIFY(!isRed(page.pixelColor(cx, 2)));   // room above the picture
+    }
+}
+
+void TstCanvasOutput::exportRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("forbidden character") << "bad:name.png"
+                                         << "Invalid Filename. The name you entered is not valid for a file.";
+    QTest::newRow("unknown extension")
+        << "picture.xyz"
+        << "Unsupported Extension.\n This installation does not support that file type. Please contact Brovix Support.";
+    QTest::newRow("no extension")
+        << "picture"
+        << "Unsupported Extension.\n This installation does not support that file type. Please contact Brovix Support.";
+    QTest::newRow("missing folder") << "missing/folder/out.png"
+                                    << "Internal Error.\n Error saving file; pixmap save returned false.";
+    QTest::newRow("missing folder pdf") << "missing/folder/out.pdf"
+                                        << "Internal Error.\n Error saving file; pixmap save returned false.";
+}
+
+void TstCanvasOutput::exportRefused()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    CanvasPage p;
+    const QString full = tmp.filePath(path);
+    QScopedPointer<QString> shown(expectMessage());
+    QVERIFY(!p.page.exportToFile(full));
+    QCOMPARE(*shown, message);
+    QVERIFY(p.doc->dirty);
+    QVERIFY(!QFileInfo::exists(full));
+}
+
+void TstCanvasOutput::exportOnFullDiskLeavesNoFile()
+{
+    CanvasPage p(QSize(600, 400));
+    const QString path = tmp.filePath(QStringLiteral("full.bmp"));
+    QScopedPointer<QString> shown(expectMessage());
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(!p.page.exportToFile(path));
+    }
+    QCOMPARE(*shown, QStringLiteral("Internal Error.\n Error saving file; pixmap save returned false."));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QDir(tmp.path()).entryList({ QStringLiteral("full.bmp*") }, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TstCanvasOutput::exportOfEmptyDocumentAsksNothing()
+{
+    CanvasPage p;
+    auto *blank = new DFileDocument;
+    p.page.setDocument(blank->document());
+    bool asked = false;
+    whenModal<QFileDialog>([&asked](QFileDialog *d) {
+        asked = true;
+        d->reject();
+    });
+    QVERIFY(!p.page.onExport());
+    QVERIFY(!asked);
+}
+
+void TstCanvasOutput::exportThroughTheDialog()
+{
+    CanvasPage p;
+    const QString path = tmp.filePath(QStringLiteral("chosen.bmp"));
+    QString caption;
+    QStringList filters;
+    whenModal<QFileDialog>([&](QFileDialog *d) {
+        caption = d->windowTitle();
+        filters = d->nameFilters();
+        d->selectFile(path);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+    QVERIFY(p.page.onExport());
+    QCOMPARE(caption, QStringLiteral("Save Image"));
+    QCOMPARE(filters, QStringList({ "PNG File (*.png)", "Windows Bitmap (*.bmp)", "JPEG image file (*.jpg)",
+                                    "PDF file (*.pdf)", "TIFF image file (*.tiff)" }));
+    QCOMPARE(QImageReader(path).size(), QSize(200, 100));
+
+    // Cancelled: nothing written, still dirty.
+    p.doc->markDirty();
+    whenModal<QFileDialog>([](QFileDialog *d) { d->reject(); });
+    QVERIFY(!p.page.onExport());
+    QVERIFY(p.doc->dirty);
+}
+
+void TstCanvasOutput::autosaveWritesOneFile()
+{
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.page.onSave();
+    QVERIFY(p.doc->saved);
+    QVERIFY(p.doc->dirty);   // only the service, an export or a save-back clears it
+    const QStringList files = documentFiles();
+    QCOMPARE(files.size(), 1);
+    const QString path = dataFolderPath() + files.first();
+    QCOMPARE(p.doc->fileDocument->path(), path);
+    QVERIFY(isReadableDocument(path));
+    {
+        DFileDocument back(path);
+        QCOMPARE(back.document()->elements.size(), 2);
+    }
+
+    // Nothing changed: nothing written.
+    const QDateTime written = QFileInfo(path).lastModified();
+    QThread::msleep(20);
+    p.page.updateAutosave();
+    QCOMPARE(documentFiles(), files);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+}
+
+void TstCanvasOutput::autosaveOnTheTimer()
+{
+    CanvasPage p;
+    p.page.pageShown();
+    QVERIFY(p.page.autosave());
+    QCOMPARE(p.page.autosave()->interval(), 30000);
+    QVERIFY(p.page.autosave()->isActive());
+    p.page.stopAutoave();
+    QVERIFY(!p.page.autosave()->isActive());
+    p.page.startAutosave();
+    QVERIFY(p.page.autosave()->isActive());
+    p.page.autosave()->setInterval(20);
+    QTRY_COMPARE(documentFiles().size(), 1);
+    QVERIFY(p.doc->saved);
+}
+
+void TstCanvasOutput::autosaveReplacesPreviousFile()
+{
+    CanvasPage p;
+    p.page.updateAutosave();
+    const QStringList first = documentFiles();
+    QCOMPARE(first.size(), 1);
+    waitForNextSecond();
+    p.addRect(QRectF(10, 10, 30, 30));
+    QVERIFY(!p.doc->saved);
+    p.page.updateAutosave();
+    const QStringList second = documentFiles();
+    QCOMPARE(second.size(), 1);
+    QVERIFY(second != first);
+    QVERIFY(isReadableDocument(dataFolderPath() + second.first()));
+}
+
+void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("disk full") << false;
+}
+
+void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile()
+{
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    CanvasPage p(QSize(600, 400));
+    p.page.updateAutosave();
+    const QStringList before = documentFiles();
+    QCOMPARE(before.size(), 1);
+    const QString previous = dataFolderPath() + before.first();
+    const QByteArray previousBytes = [&] {
+        QFile f(previous);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    waitForNextSecond();
+    p.addRect(QRectF(10, 10, 30, 30));
+    if (readOnlyFolder) {
+        QFile::setPermissions(dataFolderPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        p.page.updateAutosave();
+        QFile::setPermissions(dataFolderPath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else {
+        FileSizeLimit limit(256);
+        p.page.updateAutosave();
+    }
+    QVERIFY(!p.doc->saved);
+    QVERIFY(p.doc->dirty);
+    QCOMPARE(documentFiles(), before);
+    QFile f(previous);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), previousBytes);
+    QVERIFY(isReadableDocument(previous));
+    QCOMPARE(p.doc->fileDocument->path(), previous);
+
+    // Once the disk works again the next save replaces the previous file.
+    p.page.updateAutosave();
+    QVERIFY(p.doc->saved);
+    const QStringList after = documentFiles();
+    QCOMPARE(after.size(), 1);
+    QVERIFY(isReadableDocument(dataFolderPath() + after.first()));
+}
+
+void TstCanvasOutput::discardChangesDeletesFile()
+{
+    CanvasPage p;
+    p.page.updateAutosave();
+    QCOMPARE(documentFiles().size(), 1);
+    p.page.discardChanges();
+    QVERIFY(documentFiles().isEmpty());
+    QVERIFY(!p.doc->dirty);
+    QVERIFY(p.doc->saved);
+}
+
+void TstCanvasOutput::saveBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rich");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("document");
+    QTest::newRow("rich png") << "note.png" << 1 << QByteArray("png") << true;
+    QTest::newRow("rich jpg") << "note.jpg" << 1 << QByteArray("jpeg") << true;
+    QTest::newRow("flat png") << "note.PNG" << 0 << QByteArray("png") << false;
+    QTest::newRow("flat jpg") << "note.jpg" << 0 << QByteArray("jpeg") << false;
+}
+
+void TstCanvasOutput::saveBack()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rich);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, document);
+    const QString path = tmp.filePath(name);
+    QFile::remove(path);
+    ASession::setLaunchedByApp();
+    ASession::setRichMode(char(rich));
+    ASession::setFileToOpen(path);
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.page.onSaveToJandrove();
+    QVERIFY(!p.doc->dirty);
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.size(), QSize(200, 100));
+    DFileDocument back(path);
+    QVERIFY(back.document());
+    QCOMPARE(back.document()->origin == doFromFile, document);
+    if (document)
+        QCOMPARE(back.document()->elements.size(), 2);
+}
+
+void TstCanvasOutput::saveBackFailureKeepsEdits()
+{
+    const QString path = tmp.filePath(QStringLiteral("gone/note.png"));
+    ASession::setLaunchedByApp();
+    ASession::setRichMode(1);
+    ASession::setFileToOpen(path);
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    QScopedPointer<QString> shown(expectMessage());
+    p.page.onSaveToJandrove();
+    QVERIFY(shown->startsWith(QStringLiteral("Failure Saving Brovix")));
+    QVERIFY(shown->contains(QStringLiteral("writeRawData gives error: ")));
+    QVERIFY(p.doc->dirty);
+
+    ASession::setRichMode(0);
+    shown.reset(expectMessage());
+    p.page.onSaveToJandrove();
+    QCOMPARE(*shown, QStringLiteral("Failure Saving Image\nAttempt to write file to \"%1\" failed.").arg(path));
+    QVERIFY(p.doc->dirty);
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TstCanvasOutput::copySelectionMarksClipboard()
+{
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.addRect(QRectF(100, 50, 40, 20));
+    p.view()->selectAll();
+    QVERIFY(p.view()->hasSelection());
+    const QSize selection = p.view()->selectionTool()->selectionRect().size().toSize();
+    p.page.onCopy();
+    const QImage image = QApplication::clipboard()->image();
+    QCOMPARE(image.size(), selection);
+    QVERIFY(clipboardHasBrovixData());
+    QCOMPARE(QApplication::clipboard()->mimeData()->data(brovixClipboardFormat()), QByteArray("brovix"));
+
+    const int before = p.doc->elements.size();
+    p.page.onPaste();
+    QCOMPARE(p.doc->elements.size(), before + 2);
+    const QRectF pasted = p.doc->elements.last()->boundingRect();
+    const QRectF source = p.doc->elements.at(2)->boundingRect();
+    QCOMPARE(pasted.topLeft() - source.topLeft(), QPointF(10, 10));
+    p.page.onUndo();
+    QCOMPARE(p.doc->elements.size(), before);
+    p.page.onRedo();
+    QCOMPARE(p.doc->elements.size(), before + 2);
+}
+
+void TstCanvasOutput::copyWithoutSelectionIsWholePicture()
+{
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.page.onCopy();
+    const QImage image = QApplication::clipboard()->image();
+    QCOMPARE(image.size(), QSize(200, 100));
+    QVERIFY(isBlue(image.pixelColor(150, 50)));
+    QVERIFY(!clipboardHasBrovixData());
+    // Nothing was put in the element clipboard: paste adds nothing.
+    const int before = p.doc->elements.size();
+    p.page.onPaste();
+    QCOMPARE(p.doc->elements.size(), before);
+}
+
+void TstCanvasOutput::foreignClipboardDropsMark()
+{
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.view()->selectAll();
+    p.page.onCopy();
+    QVERIFY(clipboardHasBrovixData());
+    QImage other(10, 10, QImage::Format_RGB32);
+    other.fill(Qt::yellow);
+    QApplication::clipboard()->setImage(other);
+    QVERIFY(!clipboardHasBrovixData());
+
+    // A format of our name with anything but the mark is not ours.
+    auto *forged = new QMimeData;
+    forged->setData(brovixClipboardFormat(), QByteArray(1 << 16, 'x'));
+    QApplication::clipboard()->setMimeData(forged);
+    QVERIFY(!clipboardHasBrovixData());
+
+    p.page.clearClipboard();
+    const int before = p.doc->elements.size();
+    p.page.onPaste();
+    QCOMPARE(p.doc->elements.size(), before);
+}
+
+void TstCanvasOutput::cutAndPasteIntoAnotherDocument()
+{
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.addRect(QRectF(100, 50, 40, 20));
+    DBrovix *first = p.doc;
+    p.view()->selectAll();
+    p.page.onCut();
+    QCOMPARE(first->elements.size(), 1);   // the background stays
+    QVERIFY(clipboardHasBrovixData());
+    QVERIFY(!QApplication::clipboard()->image().isNull());
+    p.page.onUndo();
+    QCOMPARE(first->elements.size(), 3);
+
+    // Cut without a selection does nothing.
+    p.view()->selectionTool()->deselectAll();
+    p.page.onCut();
+    QCOMPARE(first->elements.size(), 3);
+
+    p.show(QSize(300, 300));
+    QVERIFY(p.doc != first);
+    QCOMPARE(p.doc->elements.size(), 1);
+    p.page.onPaste();
+    QCOMPARE(p.doc->elements.size(), 3);
+    QCOMPARE(first->elements.size(), 3);
+}
+
+void TstCanvasOutput::deleteAll_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("ok") << true;
+}
+
+void TstCanvasOutput::deleteAll()
+{
+    QFETCH(bool, ok);
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    p.view()->selectAll();
+    p.page.onDeleteSelection();
+    QCOMPARE(p.doc->elements.size(), 1);
+    p.page.onUndo();
+    QCOMPARE(p.doc->elements.size(), 2);
+    QString text;
+    whenModal<QMessageBox>([ok, &text](QMessageBox *box) {
+        text = box->text() + QLatin1Char('|') + box->informativeText();
+        box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+    });
+    p.page.onDeleteAll();
+    QCOMPARE(text, QStringLiteral("Delete all|Are you sure you want to delete all elements on this brovix?"));
+    bool canUndo = false;
+    bool canRedo = true;
+    p.page.undoRedoState(canUndo, canRedo);
+    QVERIFY(!canUndo);
+    if (ok) {
+        QVERIFY(p.doc->elements.isEmpty());
+        QVERIFY(!canRedo);
+    } else {
+        QCOMPARE(p.doc->elements.size(), 2);
+        QVERIFY(canRedo);   // the history is kept
+    }
+}
+
+void TstCanvasOutput::cropUndoRedo()
+{
+    CanvasPage p(QSize(400, 300));
+    p.page.show();
+    QCoreApplication::processEvents();
+    const QRectF original = p.doc->bounds;
+    p.page.onCropResize();
+    VCropResizeBar *bar = p.page.cropBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->isCropMode());
+    QVERIFY(p.view()->cropOverlay());
+    bar->onResize();
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!p.view()->cropOverlay());
+    const QRectF cropped = p.doc->bounds;
+    QVERIFY(cropped != original);
+    QVERIFY(cropped.width() < original.width() || cropped.height() < original.height());
+    p.page.onUndo();
+    QCOMPARE(p.doc->bounds, original);
+    p.page.onRedo();
+    QCOMPARE(p.doc->bounds, cropped);
+}
+
+void TstCanvasOutput::resizeUndoRedo()
+{
+    CanvasPage p(QSize(400, 300));
+    p.page.show();
+    p.page.onCropResize();
+    VCropResizeBar *bar = p.page.cropBar();
+    QMetaObject::invokeMethod(bar, "onResizeClicked", Qt::DirectConnection);
+    QVERIFY(!bar->isCropMode());
+    bar->slider()->setValue(bar->slider()->value() / 2);
+    const QSize target(bar->widthLabel()->text().toInt(), bar->heightLabel()->text().toInt());
+    QVERIFY(target.width() >= 1 && target.height() >= 1);
+    bar->onResize();
+    QCOMPARE(p.doc->bounds.size().toSize(), target);
+    p.page.onUndo();
+    QCOMPARE(p.doc->bounds, QRectF(0, 0, 400, 300));
+    p.page.onRedo();
+    QCOMPARE(p.doc->bounds.size().toSize(), target);
+    // The resized document is what an export writes.
+    const QString path = tmp.filePath(QStringLiteral("resized.png"));
+    QVERIFY(p.page.exportToFile(path));
+    QCOMPARE(QImageReader(path).size(), target);
+}
+
+void TstCanvasOutput::printPreviewControlsAndPdf()
+{
+    CanvasPage p(QSize(400, 200));
+    const QString pdf = tmp.filePath(QStringLiteral("preview.pdf"));
+    bool sawMinimum = false;
+    bool reenabled = false;
+    bool stretched = false;
+    bool fitted = false;
+    QString title;
+    whenModal<WPrintPreview>([&](WPrintPreview *preview) {
+        title = preview->windowTitle();
+        QPrinter *printer = preview->previewPrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        fitted = p.view()->isPrintFit();
+        for (int i = 0; i < 200 && preview->zoomOutAction()->isEnabled(); ++i)
+            preview->zoomOutAction()->trigger();
+        sawMinimum = !preview->zoomOutAction()->isEnabled();
+        preview->zoomInAction()->trigger();
+        reenabled = preview->zoomOutAction()->isEnabled();
+        preview->stretchAction()->trigger();
+        stretched = p.view()->isPrintFill() && !preview->zoomInAction()->isEnabled();
+        preview->fitAction()->trigger();
+        // As a user would: the PDF file's name typed into the print dialog.
+        whenModal<QPrintDialog>([pdf](QPrintDialog *d) {
+            if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+                name->setText(pdf);
+            d->accept();
+        });
+        preview->printAction()->trigger();
+    });
+    p.page.onPrintPreview();
+    QCOMPARE(title, QStringLiteral("Print Preview "));
+    QVERIFY(fitted);
+    QVERIFY(sawMinimum);
+    QVERIFY(reenabled);
+    QVERIFY(stretched);
+    QVERIFY(p.view()->isPrintFit());
+    const QString info = runTool(QStringLiteral("pdfinfo"), { pdf });
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
+    const QString base = tmp.filePath(QStringLiteral("previewpage"));
+    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), pdf, base });
+    const QImage page(base + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    QVERIFY(isRed(page.pixelColor(page.width() / 2 - page.width() / 8, page.height() / 2)));
+    QVERIFY(isBlue(page.pixelColor(page.width() / 2 + page.width() / 8, page.height() / 2)));
+}
+
+void TstCanvasOutput::printStretchesOverThePage()
+{
+    CanvasPage p(QSize(400, 200));
+    const QString pdf = tmp.filePath(QStringLiteral("printed.pdf"));
+    QVERIFY(p.view()->isPrintFill());
+    whenModal<QPrintDialog>([pdf](QPrintDialog *d) {
+        d->printer()->setOutputFormat(QPrinter::PdfFormat);
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+            name->setText(pdf);
+        d->accept();
+    });
+    p.page.onPrint();
+    const QString base = tmp.filePath(QStringLiteral("printedpage"));
+    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), pdf, base });
+    const QImage page(base + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // Stretched over the printable area: red reaches the top left, blue the
+    // top right, just inside the margins.
+    QVERIFY(isRed(page.pixelColor(page.width() / 6, page.height() / 6)));
+    QVERIFY(isBlue(page.pixelColor(page.width() * 5 / 6, page.height() * 5 / 6)));
+
+    // A cancelled dialog prints nothing.
+    QFile::remove(pdf);
+    whenModal<QPrintDialog>([](QPrintDialog *d) { d->reject(); });
+    p.page.onPrint();
+    QVERIFY(!QFileInfo::exists(pdf));
+}
+
+QTEST_MAIN(TstCanvasOutput)
+#include "tst_canvas_output.moc"

@@ -1,0 +1,452 @@
+#include "toolsfixture.h"
+
+#include "canvas/tools/tarrow.h"
+#include "canvas/tools/tselect.h"
+#include "canvas/tools/ttext.h"
+#include "document/aaction.h"
+#include "document/actedit.h"
+#include "elements/bxstamptextitem.h"
+#include "elements/larrow.h"
+#include "elements/lpen.h"
+#include "elements/lshape.h"
+#include "elements/lstamp.h"
+#include "elements/ltext.h"
+#include "panels/vmarkerpicker.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+QPointF rounded(const QPointF &p)
+{
+    return QPointF(std::floor(p.x() + 0.5), std::floor(p.y() + 0.5));
+}
+
+// A page with one element of each kind, all placed apart.
+struct Scene : CanvasFixture
+{
+    Scene()
+    {
+        rect = new LShape(skRectangle, 6, Qt::red, QColor());
+        rect->firstPoint = QPointF(100, 100);
+        rect->secondPoint = QPointF(200, 160);
+        rect->thicknessClass = 1;
+        rect->rebuildGeometry();
+        add(rect);
+        text = new LText("Hello there", Qt::blue, 24, QPointF(400, 100));
+        add(text);
+        QList<QPointF> pts{QPointF(100, 400), QPointF(130, 400), QPointF(160, 420), QPointF(200, 450)};
+        pen = new LPen(pts, 8, Qt::black, QColor(), 2);
+        pen->rebuildGeometry();
+        add(pen);
+        arrow = new LArrow(QPointF(400, 300), QPointF(550, 300), 16, Qt::green);
+        arrow->rebuildGeometry();
+        add(arrow);
+        stamp = new LStamp(stApproved, QPointF(700, 500));
+        stamp->rebuildGeometry();
+        add(stamp);
+        QColor yellow(255, 247, 0, 128);
+        hiliter = new LPen({QPointF(700, 100), QPointF(730, 100), QPointF(760, 110), QPointF(800, 120)}, 16,
+                           yellow, QColor(), 2);
+        hiliter->rebuildGeometry();
+        add(hiliter);
+        select = view->selectionTool();
+    }
+    void add(DElement *e)
+    {
+        doc->addElement(e);
+        e->addToScene(view->graphicsScene());
+    }
+    DElement *byName(const QString &n) const
+    {
+        if (n == "rect") return rect;
+        if (n == "text") return text;
+        if (n == "pen") return pen;
+        if (n == "arrow") return arrow;
+        if (n == "stamp") return stamp;
+        return hiliter;
+    }
+    QPointF inside(DElement *e) const
+    {
+        if (e == rect) return QPointF(125, 100);   // on the outline, between handles
+        if (e == arrow) return QPointF(480, 300);
+        if (e == pen || e == hiliter)
+            return rounded(static_cast<LPen *>(e)->path.pointAtPercent(0.5));
+        return e->boundingRect().center().toPoint();
+    }
+    LShape *rect;
+    LText *text;
+    LPen *pen;
+    LArrow *arrow;
+    LStamp *stamp;
+    LPen *hiliter;
+    TSelect *select;
+};
+}
+
+class TestSelectTool : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clickSelectsWithFrame_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("handleCount");
+        QTest::addColumn<bool>("ownHandles");
+        QTest::newRow("rect") << "rect" << -1 << true;
+        QTest::newRow("arrow") << "arrow" << -1 << true;
+        QTest::newRow("text") << "text" << 4 << false;
+        QTest::newRow("pen") << "pen" << 4 << false;
+        QTest::newRow("stamp") << "stamp" << 2 << true;
+    }
+    void clickSelectsWithFrame()
+    {
+        QFETCH(QString, element);
+        QFETCH(int, handleCount);
+        QFETCH(bool, ownHandles);
+        Scene s;
+        DElement *e = s.byName(element);
+        QSignalSpy changed(s.select, &TSelect::selectionChanged);
+        s.click(s.inside(e));
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{e});
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(s.select->frameVisible());
+        QCOMPARE(s.undoCount(), 0);
+        QList<QPointF> own;
+        e->handlePoints(own);
+        if (ownHandles)
+            QCOMPARE(s.select->handlePositions(), own);
+        if (handleCount >= 0)
+            QCOMPARE(s.select->handlePositions().size(), handleCount);
+        if (!ownHandles) {
+            const QRectF b = e->boundingRect();
+            QCOMPARE(s.select->handlePositions(),
+                     QList<QPointF>({b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}));
+        }
+        // The palette follows the selected element's size class.
+        QCOMPARE(s.panel->colorPicker()->thickness(), e->thicknessClass);
+        // A click on empty canvas drops the selection.
+        s.click(QPointF(1000, 1000));
+        QVERIFY(!s.select->hasSelection());
+        QVERIFY(!s.select->frameVisible());
+    }
+
+    void handleHitRadius_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<bool>("hit");
+        QTest::newRow("162") << QPointF(9, 9) << true;
+        QTest::newRow("164") << QPointF(10, 8) << true;
+        QTest::newRow("169") << QPointF(12, 5) << true;
+        QTest::newRow("170") << QPointF(11, 7) << false;
+        QTest::newRow("200") << QPointF(10, 10) << false;
+    }
+    void handleHitRadius()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(bool, hit);
+        Scene s;
+        s.click(s.inside(s.arrow));
+        const QPointF h = s.select->handlePositions().first();
+        QCOMPARE(s.select->handleAt(h + offset) == 0, hit);
+    }
+
+    void moveIsUndoable()
+    {
+        Scene s;
+        s.click(s.inside(s.rect));
+        const QRectF before = s.rect->boundingRect();
+        const QPointF from = s.inside(s.rect);
+        s.drag(from, {from + QPointF(10, 0), from + QPointF(30, 20)});
+        QCOMPARE(s.undoCount(), 1);
+        QCOMPARE(s.rect->boundingRect(), before.translated(30, 20));
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.rect});
+        s.view->undo();
+        QCOMPARE(s.rect->boundingRect(), before);
+        s.view->redo();
+        QCOMPARE(s.rect->boundingRect(), before.translated(30, 20));
+    }
+
+    void cornerScaling_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QPointF>("pull");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("text grows") << "text" << QPointF(200, 10) << true;
+        QTest::newRow("pen grows") << "pen" << QPointF(40, 40) << true;
+        // Toward the fixed corner: the box would shrink to 20 or less.
+        QTest::newRow("pen to nothing") << "pen" << QPointF() << false;
+    }
+    void cornerScaling()
+    {
+        QFETCH(QString, element);
+        QFETCH(QPointF, pull);
+        QFETCH(bool, changes);
+        Scene s;
+        DElement *e = s.byName(element);
+        s.click(s.inside(e));
+        QCOMPARE(s.select->handlePositions().size(), 4);
+        const QRectF start = s.select->selectionBounds();
+        const QPointF corner = rounded(s.select->handlePositions().at(3));
+        const QPointF fixed = s.select->handlePositions().at(0);
+        const QPointF target = pull.isNull() ? rounded(fixed + QPointF(10, 10)) : corner + pull;
+        if (changes)
+            s.drag(corner, {corner + QPointF(3, 3), target});
+        else
+            s.drag(corner, {target});
+        const QRectF r(fixed, target);
+        const double k = qMin(qAbs(r.width()) / start.width(), qAbs(r.height()) / start.height());
+        const QRectF after = s.select->selectionBounds();
+        if (changes) {
+            QCOMPARE(s.undoCount(), 1);
+            // The aspect ratio is kept and the box grows by the smaller ratio.
+            // A stroke's outer width does not scale with its path.
+            const double slack = 3.0 + (qobject_cast<LPen *>(e) ? 2 * e->lineWidth : 0.0);
+            QVERIFY2(qAbs(after.width() - start.width() * k) < slack,
+                     qPrintable(QString("%1 vs %2").arg(after.width()).arg(start.width() * k)));
+            QVERIFY(qAbs(after.width() / after.height() - start.width() / start.height()) < 0.1);
+            s.view->undo();
+            QVERIFY(qAbs(e->boundingRect().width() - start.width()) < 1.0);
+        } else {
+            QCOMPARE(s.undoCount(), 1);
+            QVERIFY2(qAbs(after.width() - start.width()) < 1e-6,
+                     qPrintable(QString("%1 vs %2").arg(after.width()).arg(start.width())));
+        }
+    }
+
+    void reshapeByHandle()
+    {
+        Scene s;
+        s.click(s.inside(s.arrow));
+        const QPointF h = rounded(s.select->handlePositions().last());
+        const QLineF before(s.arrow->start, s.arrow->end);
+        s.drag(h, {h + QPointF(3, 3), h + QPointF(20, 40)});
+        QCOMPARE(s.undoCount(), 1);
+        QVERIFY(QLineF(s.arrow->start, s.arrow->end) != before);
+        s.view->undo();
+        QCOMPARE(QLineF(s.arrow->start, s.arrow->end), before);
+        s.view->redo();
+        QVERIFY(QLineF(s.arrow->start, s.arrow->end) != before);
+    }
+
+    void shiftClicks()
+    {
+        Scene s;
+        s.click(s.inside(s.rect));
+        s.click(s.inside(s.arrow), Qt::ShiftModifier);
+        QCOMPARE(s.select->selectedElements().size(), 2);
+        QVERIFY(s.select->handlePositions().size() == 4);
+        s.click(s.inside(s.rect), Qt::ShiftModifier);
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.arrow});
+    }
+
+    void rubberBandWithoutTool()
+    {
+        Scene s;
+        s.view->setTool(nullptr);
+        s.drag(QPointF(50, 50), {QPointF(60, 60), QPointF(600, 350)});
+        QList<DElement *> sel = s.select->selectedElements();
+        QVERIFY(sel.contains(s.rect));
+        QVERIFY(sel.contains(s.arrow));
+        QVERIFY(sel.contains(s.text));
+        QVERIFY(!sel.contains(s.stamp));
+        QVERIFY(!s.select->rubberBandVisible());
+        QCOMPARE(s.undoCount(), 0);
+    }
+
+    void dragWithToolDrawsInsteadOfSelecting()
+    {
+        Scene s;
+        s.choose(s.panel->arrowTool());
+        const int before = s.doc->elements.size();
+        // From empty canvas: a new arrow.
+        s.drag(QPointF(900, 700), {QPointF(910, 700), QPointF(990, 760)});
+        QCOMPARE(s.doc->elements.size(), before + 1);
+        QVERIFY(!s.select->hasSelection());
+        // From an unselected element: it is selected at the press, then the
+        // drag draws a new arrow and clears the selection.
+        const QRectF rectBefore = s.rect->boundingRect();
+        s.drag(s.inside(s.rect), {s.inside(s.rect) + QPointF(10, 0), s.inside(s.rect) + QPointF(60, 60)});
+        QCOMPARE(s.doc->elements.size(), before + 2);
+        QCOMPARE(s.rect->boundingRect(), rectBefore);
+        QVERIFY(!s.select->hasSelection());
+        // From a selected element: a move (away from the new arrow's tail).
+        const QPointF edge(175, 100);
+        s.click(edge);
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.rect});
+        s.drag(edge, {edge + QPointF(10, 0), edge + QPointF(20, 0)});
+        QCOMPARE(s.doc->elements.size(), before + 2);
+        QCOMPARE(s.rect->boundingRect(), rectBefore.translated(20, 0));
+    }
+
+    void textToolClickOnElementSelects()
+    {
+        Scene s;
+        s.choose(s.panel->textTool());
+        const int before = s.doc->elements.size();
+        s.click(s.inside(s.rect));
+        QCOMPARE(s.doc->elements.size(), before);
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.rect});
+    }
+
+    void clickOnSelectedTextRecordsEdit()
+    {
+        Scene s;
+        s.click(s.inside(s.text));
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.text});
+        s.click(s.inside(s.text));
+        QCOMPARE(s.undoCount(), 1);
+        QVERIFY(!s.select->frameVisible());
+        s.view->undo();
+        QCOMPARE(s.text->text(), QString("Hello there"));
+        s.view->redo();
+        QCOMPARE(s.text->text(), QString("Hello there"));
+    }
+
+    void recolourKeepsHighlighterTranslucent()
+    {
+        Scene s;
+        s.click(s.inside(s.hiliter));
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.hiliter});
+        s.panel->colorPicker()->updateToolButtonColor(QColor(Qt::red));
+        QCOMPARE(s.undoCount(), 1);
+        QCOMPARE(s.hiliter->strokeColor.red(), 255);
+        QCOMPARE(s.hiliter->strokeColor.green(), 0);
+        QCOMPARE(s.hiliter->strokeColor.alpha(), 128);
+        s.view->undo();
+        QCOMPARE(s.hiliter->strokeColor, QColor(255, 247, 0, 128));
+        s.view->redo();
+        QCOMPARE(s.hiliter->strokeColor.rgb(), QColor(Qt::red).rgb());
+        QCOMPARE(s.hiliter->strokeColor.alpha(), 128);
+    }
+
+    void resizeSelection()
+    {
+        Scene s;
+        s.click(s.inside(s.rect));
+        const double before = s.rect->lineWidth;
+        s.panel->colorPicker()->thicknessSlider()->setValue(4);
+        QCOMPARE(s.undoCount(), 1);
+        QCOMPARE(s.rect->thicknessClass, 4);
+        QVERIFY(s.rect->lineWidth > before);
+        s.view->undo();
+        QCOMPARE(s.rect->lineWidth, before);
+    }
+
+    void deleteAndUndo()
+    {
+        Scene s;
+        s.click(s.inside(s.arrow));
+        const int before = s.doc->elements.size();
+        s.view->deleteSelectedElements();
+        QCOMPARE(s.doc->elements.size(), before - 1);
+        QVERIFY(!s.select->hasSelection());
+        s.view->undo();
+        QCOMPARE(s.doc->elements.size(), before);
+        QVERIFY(s.doc->elements.contains(s.arrow));
+    }
+
+    void selectAllAndRender()
+    {
+        Scene s;
+        s.view->selectAll();
+        QCOMPARE(s.select->selectedElements().size(), 6);
+        QVERIFY(s.select->frameVisible());
+        const QPixmap shot = s.view->renderImage();
+        QVERIFY(!shot.isNull());
+        QVERIFY(s.select->frameVisible());
+    }
+
+    void stampCaptionHandle()
+    {
+        Scene s;
+        s.click(s.inside(s.stamp));
+        QCOMPARE(s.select->handlePositions().size(), 2);
+        QVERIFY(!s.stamp->isLabelVisible());
+        const QPointF caption = rounded(s.select->handlePositions().at(1));
+        s.click(caption);
+        QVERIFY(s.stamp->isLabelVisible());
+        QCOMPARE(s.undoCount(), 1);
+        s.view->undo();
+        QVERIFY(!s.stamp->isLabelVisible());
+    }
+
+    void longTextIsCutAndRedoKeepsTheCut()
+    {
+        Scene s;
+        const QString longText(300, QLatin1Char('x'));
+        s.text->setText(longText);
+        s.click(s.inside(s.text));
+        s.click(s.inside(s.text));
+        QCOMPARE(s.text->text().size(), 256);
+        QCOMPARE(s.undoCount(), 1);
+        s.view->undo();
+        QCOMPARE(s.text->text(), longText);
+        s.view->redo();
+        QCOMPARE(s.text->text(), longText.left(256));
+    }
+
+    void captionEditMarksDirtyAtOnce()
+    {
+        Scene s;
+        s.click(s.inside(s.stamp));
+        s.click(rounded(s.select->handlePositions().at(1)));
+        QVERIFY(s.stamp->isLabelVisible());
+        const QString before = s.stamp->textItem()->text();
+        // A click on the selected stamp opens its caption for typing.
+        s.click(s.inside(s.stamp));
+        QVERIFY(s.stamp->labelHasFocus());
+        s.doc->dirty = false;
+        QTest::keyClick(s.view->viewport(), Qt::Key_End);
+        QTest::keyClicks(s.view->viewport(), " now");
+        // Typing ends when the caption loses the focus; the document is
+        // changed from then on, before any further click records it.
+        s.view->graphicsScene()->setFocusItem(nullptr);
+        QApplication::processEvents();
+        QVERIFY(s.doc->dirty);
+        const int undo = s.undoCount();
+        s.click(QPointF(1000, 1000));
+        QCOMPARE(s.undoCount(), undo + 1);
+        QCOMPARE(s.stamp->textItem()->text(), before + " now");
+        // Selecting and leaving the stamp again records nothing more.
+        s.click(s.inside(s.stamp));
+        s.click(QPointF(1000, 1000));
+        QCOMPARE(s.undoCount(), undo + 1);
+        s.view->undo();
+        QCOMPARE(s.stamp->textItem()->trimmedText(), before);
+        s.view->redo();
+        QCOMPARE(s.stamp->textItem()->trimmedText(), before + " now");
+    }
+
+    void survivesReplacedScene()
+    {
+        Scene s;
+        auto *scene = new QGraphicsScene;
+        auto *tool = new TSelect(s.panel, scene, s.doc);
+        QVERIFY(tool->rubberBandItem()->scene() == scene);
+        delete scene;
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(!tool->mousePressPrivate(&e, nullptr));
+        QVERIFY(!tool->mouseMovePrivate(&e, nullptr));
+        tool->mouseReleasePrivate(&e, nullptr);
+        tool->selectAll();
+        tool->deselectAll();
+        tool->refreshFrame();
+        QVERIFY(!tool->frameVisible());
+        delete tool;
+        // A new document in the view brings a new selection tool.
+        TSelect *old = s.select;
+        QPointer<TSelect> guard(old);
+        s.click(s.inside(s.rect));
+        s.view->setDocument(s.doc);
+        QVERIFY(guard.isNull() || s.view->selectionTool() != old);
+        s.click(s.inside(s.arrow));
+        QCOMPARE(s.view->selectionTool()->selectedElements(), QList<DElement *>{s.arrow});
+    }
+};
+
+QTEST_MAIN(TestSelectTool)
+#include "tst_canvas_tools_select.moc"

@@ -1,0 +1,287 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QEventLoop>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "canvas/wcanvas.h"
+#include "document/dbrovix.h"
+#include "document/dfiledocument.h"
+#include "mainwindow/v9image.h"
+#include "mainwindow/vtopwindowframe.h"
+#include "mwfixture.h"
+#include "panels/vbottommenubar.h"
+
+namespace {
+
+DFileDocument *pictureDocument(int w, int h)
+{
+    QPixmap p(w, h);
+    p.fill(Qt::darkRed);
+    return new DFileDocument(p);
+}
+
+// Runs `action` inside an event loop and tells whether the application was
+// told to quit within the time.
+bool quitsWithin(const std::function<void()> &action, int ms)
+{
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer::singleShot(0, action);
+    QTimer::singleShot(ms, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    loop.exec();
+    return !timedOut;
+}
+
+} // namespace
+
+class TestGuard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void guard_data();
+    void guard();
+    void guardedCommand_data();
+    void guardedCommand();
+    void closeOnWaitPage();
+    void closeHidesOrQuits_data();
+    void closeHidesOrQuits();
+    void calloutTexts_data();
+    void calloutTexts();
+    void calloutPlacement_data();
+    void calloutPlacement();
+    void calloutTimesOut();
+    void calloutClosesLater();
+    void closeSlotOnHiddenCallout();
+    void lateResultForReplacedDocument();
+};
+
+void TestGuard::guard_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("clean: no prompt") << false << QString() << true;
+    QTest::newRow("discard") << true << "Discard" << true;
+    QTest::newRow("cancel") << true << "Cancel" << false;
+    QTest::newRow("escape") << true << QString() << false;
+}
+
+void TestGuard::guard()
+{
+    QFETCH(bool, dirty);
+    QFETCH(QString, button);
+    QFETCH(bool, passes);
+    auto w = freshWindow();
+    w->onShowCanvas(pictureDocument(200, 100));
+    DBrovix *doc = w->canvas()->shownDocument();
+    if (dirty)
+        doc->markDirty();
+    else
+        doc->markSaved();
+    BoxAnswer answer(button);
+    QCOMPARE(w->checkForNewChanges(false), passes);
+    QCOMPARE(answer.seen(), dirty);
+    if (dirty)
+        QCOMPARE(answer.text(), QStringLiteral("All changes to this document will be lost. Would you "
+                                               "like to discard changes?"));
+    QCOMPARE(doc->dirty, dirty && !passes);
+    if (dirty && !passes)
+        QVERIFY(w->canvas()->autosave()->isActive());
+}
+
+void TestGuard::guardedCommand_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("discard") << "Discard" << true;
+    QTest::newRow("cancel") << "Cancel" << false;
+    QTest::newRow("closed") << QString() << false;
+}
+
+void TestGuard::guardedCommand()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, replaced);
+    auto w = freshWindow();
+    w->onShowCanvas(pictureDocument(200, 100));
+    DBrovix *doc = w->canvas()->shownDocument();
+    doc->markDirty();
+    BoxAnswer answer(button);
+    w->onNewBlank();
+    QVERIFY(answer.seen());
+    QCOMPARE(w->canvas()->shownDocument() != doc, replaced);
+}
+
+void TestGuard::closeOnWaitPage()
+{
+    auto w = freshWindow();
+    w->show();
+    w->pages()->setCurrentIndex(0);
+    AppSettings::instance()->setKeepBrovixInBackground(0);
+    QVERIFY(!quitsWithin([&] { w->onClose(); }, 200));
+    QVERIFY(w->isVisible());
+}
+
+void TestGuard::closeHidesOrQuits_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("checked: hide") << 2 << false;
+    QTest::newRow("unchecked: quit") << 0 << true;
+}
+
+void TestGuard::closeHidesOrQuits()
+{
+    QFETCH(int, keep);
+    QFETCH(bool, quits);
+    auto w = freshWindow();
+    w->show();
+    AppSettings::instance()->setKeepBrovixInBackground(keep);
+    QCOMPARE(quitsWithin([&] { w->onClose(); }, 300), quits);
+    if (!quits)
+        QVERIFY(w->isHidden());
+}
+
+void TestGuard::calloutTexts_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("busy");
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<QString>("failed");
+    QTest::addColumn<bool>("saveEnabledAfter");
+    QTest::newRow("save") << -1 << "Saving to Jandrove..." << "Saved!" << "Saving Failed!" << false;
+    QTest::newRow("copy url") << 0 << "Copying URL..." << "URL Copied!" << "Sharing Failed!" << true;
+    QTest::newRow("facebook") << 1 << "Sharing on Facebook..." << "Shared!" << "Sharing Failed!"
+                              << false;
+    QTest::newRow("twitter") << 2 << "Sharing on Twitter..." << "Shared!" << "Sharing Failed!"
+                             << false;
+    QTest::newRow("linkedin") << 3 << "Sharing on LinkedIn..." << "Shared!" << "Sharing Failed!"
+                              << false;
+}
+
+void TestGuard::calloutTexts()
+{
+    QFETCH(int, method);
+    QFETCH(QString, busy);
+    QFETCH(QString, done);
+    QFETCH(QString, failed);
+    QFETCH(bool, saveEnabledAfter);
+    for (bool success : {true, false}) {
+        auto w = freshWindow();
+        w->show();
+        w->saveAction->setEnabled(true);
+        w->showSavingCallout(method);
+        QCOMPARE(w->savingCalloutText()->text(), busy);
+        QVERIFY(w->savingCallout()->isVisible());
+        QVERIFY(!w->saveAction->isEnabled());
+        QVERIFY(!w->titleBar()->logoutAction()->isEnabled());
+        QVERIFY(w->bottomMenuBar()->isUploading());
+        // Leaving the copy-URL case as it was means enabled again here.
+        w->saveAction->setEnabled(true);
+        w->updateSavingCallout(success);
+        QCOMPARE(w->savingCalloutText()->text(), success ? done : failed);
+        QCOMPARE(w->saveAction->isEnabled(), success ? saveEnabledAfter : true);
+        QCOMPARE(w->bottomMenuBar()->isSaved(), success);
+        success ? w->closeSavingCalloutWithSuccess() : w->closeSavingCalloutWithFailure();
+        QVERIFY(!w->savingCallout()->isVisible());
+        QVERIFY(w->titleBar()->logoutAction()->isEnabled());
+        QVERIFY(!w->bottomMenuBar()->isUploading());
+    }
+}
+
+void TestGuard::calloutPlacement_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("base");
+    QTest::newRow("save") << -1 << 200;
+    QTest::newRow("share") << 2 << 285;
+}
+
+void TestGuard::calloutPlacement()
+{
+    QFETCH(int, method);
+    QFETCH(int, base);
+    auto w = freshWindow();
+    w->show();
+    w->resize(1000, 700);
+    w->showSavingCallout(method);
+    V9Image *frame = w->savingCallout();
+    QVERIFY(frame->width() >= 170);
+    QCOMPARE(frame->y(), 90);
+    QCOMPARE(frame->x(), qMin(w->width() - base, w->width() - frame->width()));
+    // The outcome's frame is placed by the same rule, and so is every
+    // resize of the window.
+    w->updateSavingCallout(false);
+    frame = w->savingCallout();
+    QCOMPARE(frame->x(), qMin(w->width() - base, w->width() - frame->width()));
+    w->resize(1100, 700);
+    QCOMPARE(frame->x(), qMin(1100 - base, 1100 - frame->width()));
+}
+
+void TestGuard::calloutTimesOut()
+{
+    auto w = freshWindow();
+    w->show();
+    w->showSavingCallout(-1);
+    w->onSharingTimedOut();
+    QCOMPARE(w->savingCalloutText()->text(), QStringLiteral("Connection timed out"));
+    // A failed or timed-out save can be tried again at once.
+    QVERIFY(w->saveAction->isEnabled());
+    // A late answer still shows its outcome.
+    w->updateSavingCallout(true);
+    QCOMPARE(w->savingCalloutText()->text(), QStringLiteral("Saved!"));
+}
+
+void TestGuard::calloutClosesLater()
+{
+    auto w = freshWindow();
+    w->show();
+    w->showSavingCallout(2);
+    w->updateSavingCallout(false);
+    QVERIFY(w->savingCallout()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->savingCallout()->isVisible(), 4000);
+    QVERIFY(w->bottomMenuBar()->shareButton()->isEnabled());
+    QVERIFY(w->titleBar()->logoutAction()->isEnabled());
+}
+
+void TestGuard::closeSlotOnHiddenCallout()
+{
+    auto w = freshWindow();
+    w->show();
+    w->showSavingCallout(-1);
+    w->savingCallout()->hide();
+    w->bottomMenuBar()->onUploading();
+    w->closeSavingCalloutWithSuccess();
+    QVERIFY(w->titleBar()->logoutAction()->isEnabled());
+    // The bar is not told: the request is still marked as running.
+    QVERIFY(w->bottomMenuBar()->isUploading());
+}
+
+void TestGuard::lateResultForReplacedDocument()
+{
+    auto w = freshWindow();
+    w->show();
+    w->onShowCanvas(pictureDocument(100, 100));
+    QPointer<DBrovix> first = w->canvas()->shownDocument();
+    w->showSavingCallout(-1);
+    w->onShowCanvas(pictureDocument(120, 90));
+    // The first document waits for its answer.
+    QVERIFY(first);
+    w->saveAction->setEnabled(true);
+    w->updateSavingCallout(true);
+    QVERIFY(!w->bottomMenuBar()->isSaved());
+    QVERIFY(w->saveAction->isEnabled());
+    w->closeSavingCalloutWithSuccess();
+    QCOMPARE(w->bottomMenuBar()->saveButton()->text(), QStringLiteral("Save to Jandrove"));
+    // Nothing waits on it any longer.
+    QTRY_VERIFY(first.isNull());
+}
+
+QTEST_MAIN(TestGuard)
+#include "tst_mainwindow_guard.moc"

@@ -1,0 +1,78 @@
+#include <QtTest>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+
+// The whole program under a real X server: started with an image path, its
+// window shows that image.
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsImageFromCommandLine();
+
+private:
+    static int countColour(const QImage &img, QRgb colour)
+    {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                n += (line[x] & 0xffffff) == (colour & 0xffffff);
+        }
+        return n;
+    }
+};
+
+void TestProgram::showsImageFromCommandLine()
+{
+    const QString program = qEnvironmentVariable("BROVIX_BINARY_DIR") + QStringLiteral("/brovix");
+    QVERIFY2(QFileInfo::exists(program), qPrintable(program));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two colours.png"));
+    QImage picture(320, 200, QImage::Format_RGB32);
+    const QRgb blue = qRgb(20, 40, 230);
+    const QRgb orange = qRgb(250, 140, 10);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, x < 160 ? blue : orange);
+    QVERIFY(picture.save(path));
+
+    QProcess brovix;
+    brovix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    brovix.start(program, {path});
+    QVERIFY(brovix.waitForStarted(5000));
+
+    // The picture is shown at 100 %, so both halves appear nearly whole.
+    QImage shot;
+    const int wanted = 160 * 200 * 9 / 10;
+    QElapsedTimer clock;
+    clock.start();
+    bool seen = false;
+    while (clock.elapsed() < 15000 && brovix.state() == QProcess::Running) {
+        QTest::qWait(250);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        if (countColour(shot, blue) >= wanted && countColour(shot, orange) >= wanted) {
+            seen = true;
+            break;
+        }
+    }
+    QTest::qWait(300);
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QString artifacts = qEnvironmentVariable("BROVIX_ARTIFACTS");
+    if (!artifacts.isEmpty()) {
+        QDir().mkpath(artifacts);
+        shot.save(artifacts + QStringLiteral("/mainwindow_program.png"));
+    }
+    brovix.kill();
+    brovix.waitForFinished(5000);
+    QVERIFY2(seen, "the window never showed the picture");
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_mainwindow_program.moc"

@@ -1,0 +1,378 @@
+#include "app/appsettings.h"
+#include "canvas/tools/itool.h"
+#include "canvas/tools/tarrow.h"
+#include "canvas/tools/tcolor.h"
+#include "canvas/tools/tcrop.h"
+#include "canvas/tools/tpixellate.h"
+#include "canvas/tools/ttext.h"
+#include "panels/vcolorpicker.h"
+#include "panels/vcolorwheel.h"
+#include "panels/vmarkerpicker.h"
+#include "panels/vpainttools.h"
+#include "panels/vshapepicker.h"
+#include "panels/vstamppicker.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ITool *)
+
+namespace {
+ITool *toolNamed(IPicker *picker, const QString &name)
+{
+    for (ITool *t : picker->tools())
+        if (t->name() == name)
+            return t;
+    return nullptr;
+}
+
+// The canvas page's part of the wiring: a chosen tool becomes current and
+// every pop-out closes.
+struct Panel
+{
+    Panel()
+    {
+        panel.show();
+        QObject::connect(&panel, &VPaintTools::toolChanged, &panel, [this](ITool *t) {
+            panel.setCurrentTool(t);
+            IPicker::hideAllPopouts();
+        });
+    }
+    VPaintTools panel{nullptr, nullptr};
+    VColorPicker *colors() { return panel.colorPicker(); }
+};
+}
+
+class TestPaintTools : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<ITool *>(); }
+    // Each case starts without stored recent colours.
+    void init() { AppSettings::instance()->settings()->remove("RecentColors"); }
+
+    void initialState()
+    {
+        Panel p;
+        QVERIFY(p.panel.arrowTool()->button()->isChecked());
+        QCOMPARE(p.panel.currentTool(), static_cast<ITool *>(p.panel.arrowTool()));
+        QCOMPARE(p.panel.currentColor(), QColor(252, 12, 89));
+        QCOMPARE(p.panel.currentThickness(), 2);
+        auto *picked = qobject_cast<TColor *>(p.colors()->pickedTool());
+        QVERIFY(picked);
+        QCOMPARE(picked->colorValue(), QRgb(0xfffc0c59));
+        QVERIFY(p.colors()->recentColorList().isEmpty());
+        QCOMPARE(p.colors()->swatches().size(), 8);
+        QCOMPARE(qobject_cast<TColor *>(p.colors()->tools().first())->colorValue(), QRgb(0xff000000));
+        QVERIFY(p.colors()->button()->styleSheet().contains("rgb(252,12,89)"));
+        QVERIFY(p.colors()->button()->styleSheet().contains("toolbar_colormask_med_off.png"));
+        QCOMPARE(p.panel.shapePicker()->pickedTool()->name(), QString("rect"));
+        QCOMPARE(p.panel.markerPicker()->pickedTool()->name(), QString("marker"));
+        QCOMPARE(p.panel.stampPicker()->pickedTool()->name(), QString("stamp_rejected"));
+    }
+
+    void cursorContrast_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("white") << QColor(Qt::white) << "black";
+        QTest::newRow("yellow") << QColor(0xff, 0xf7, 0x00) << "black";
+        QTest::newRow("light grey") << QColor(230, 230, 230) << "black";
+        QTest::newRow("pink") << QColor(0xfc, 0x0c, 0x59) << "white";
+        QTest::newRow("black") << QColor(Qt::black) << "white";
+        QTest::newRow("orange") << QColor(0xff, 0x80, 0x17) << "white";
+        QTest::newRow("red") << QColor(Qt::red) << "white";
+    }
+    void cursorContrast()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QString, name);
+        QCOMPARE(VPaintTools::cursorContrastNameFor(color), name);
+        Panel p;
+        p.colors()->updateToolButtonColor(color);
+        QCOMPARE(p.panel.cursorContrastName(), name);
+    }
+
+    void cropEmitsToolFirst()
+    {
+        Panel p;
+        QStringList order;
+        connect(&p.panel, &VPaintTools::toolChanged, this, [&](ITool *) { order << "tool"; });
+        connect(&p.panel, &VPaintTools::openCropResizeBar, this, [&]() { order << "bar"; });
+        p.panel.cropTool()->button()->click();
+        QCOMPARE(order, QStringList({"tool", "bar"}));
+        QVERIFY(p.panel.cropTool()->button()->isChecked());
+        QVERIFY(!p.panel.arrowTool()->button()->isChecked());
+    }
+
+    void standaloneButtons_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("arrow") << 0;
+        QTest::newRow("text") << 1;
+        QTest::newRow("pixelate") << 2;
+    }
+    void standaloneButtons()
+    {
+        QFETCH(int, which);
+        Panel p;
+        ITool *tools[] = {p.panel.arrowTool(), p.panel.textTool(), p.panel.pixellateTool()};
+        p.panel.setCurrentTool(p.panel.cropTool());
+        QSignalSpy spy(&p.panel, &VPaintTools::toolChanged);
+        tools[which]->button()->click();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<ITool *>(), tools[which]);
+        QVERIFY(tools[which]->button()->isChecked());
+    }
+
+    void shapePickerPopout()
+    {
+        Panel p;
+        VShapePicker *shapes = p.panel.shapePicker();
+        QSignalSpy tools(&p.panel, &VPaintTools::toolChanged);
+        QSignalSpy picked(shapes, &IPicker::pickedToolChanged);
+        shapes->button()->click();
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(tools.count(), 1);
+        QCOMPARE(tools.at(0).at(0).value<ITool *>()->name(), QString("rect"));
+        // The canvas page closes pop-outs on a tool change; open it again as
+        // the user sees it (the popout shows after the signal).
+        QVERIFY(shapes->isPopoutVisible());
+        QCOMPARE(shapes->popout()->minimumSize(), QSize(200, 50));
+        // A second click only closes it.
+        shapes->button()->click();
+        QVERIFY(!shapes->isPopoutVisible());
+        QCOMPARE(tools.count(), 1);
+
+        QSignalSpy non(shapes, &IPicker::nonHighlighterSelected);
+        toolNamed(shapes, "ellipse")->button()->click();
+        QCOMPARE(non.count(), 1);
+        QCOMPARE(tools.count(), 2);
+        QCOMPARE(shapes->pickedTool()->name(), QString("ellipse"));
+        QVERIFY(shapes->button()->isChecked());
+        QVERIFY(shapes->button()->styleSheet().contains("shape_tool_ellipse_active.png"));
+    }
+
+    void openingAPickerClosesOthers()
+    {
+        Panel p;
+        p.colors()->button()->click();
+        QVERIFY(p.colors()->isPopoutVisible());
+        p.colors()->updateToolButtonColor(QColor(Qt::green));
+        p.panel.stampPicker()->button()->click();
+        QVERIFY(!p.colors()->isPopoutVisible());
+        // Closing the colour pop-out records the colour.
+        QCOMPARE(p.colors()->recentColorList().value(0), QColor(Qt::green));
+    }
+
+    void highlighterSwapsColour()
+    {
+        Panel p;
+        VMarkerPicker *pens = p.panel.markerPicker();
+        p.colors()->updateToolButtonColor(QColor(0x19, 0x77, 0xff));
+        QSignalSpy hi(pens, &IPicker::highlighterSelected);
+        pens->button()->click();
+        QCOMPARE(hi.count(), 0);
+        toolNamed(pens, "highlighter")->button()->click();
+        QCOMPARE(hi.count(), 1);
+        QCOMPARE(p.panel.currentColor(), QColor(0xff, 0xf7, 0x00));
+        p.colors()->updateToolButtonColor(QColor(Qt::red));
+        p.panel.onArrow();
+        QCOMPARE(p.panel.currentColor(), QColor(0x19, 0x77, 0xff));
+        // The pen picker's button with the highlighter picked swaps again.
+        pens->button()->click();
+        QCOMPARE(hi.count(), 2);
+        QCOMPARE(p.panel.currentColor(), QColor(0xff, 0xf7, 0x00));
+        // Any shape brings the colour back.
+        p.panel.shapePicker()->button()->click();
+        QCOMPARE(p.panel.currentColor(), QColor(0x19, 0x77, 0xff));
+    }
+
+    void pickingASwatch()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        QSignalSpy clicked(c, &VColorPicker::colorToolButtonClicked);
+        QSignalSpy changed(c, &VColorPicker::colorWasChanged);
+        QSignalSpy tools(&p.panel, &VPaintTools::toolChanged);
+        c->button()->click();
+        QVERIFY(c->isPopoutVisible());
+        QCOMPARE(clicked.count() + changed.count(), 0);
+        c->swatchNamed("Red")->button()->click();
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(tools.count(), 0);
+        QVERIFY(!c->isPopoutVisible());
+        QCOMPARE(c->color(), QColor(Qt::red));
+        QCOMPARE(c->recentColorList().value(0), QColor(Qt::red));
+        QCOMPARE(c->colorWheel()->color(), QColor(Qt::red));
+    }
+
+    void recentColours()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        const QList<QColor> seven = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow, Qt::gray};
+        for (const QColor &col : seven) {
+            c->updateToolButtonColor(col);
+            c->rememberColor();
+        }
+        QCOMPARE(c->recentColorList().size(), 6);
+        QCOMPARE(c->recentColorList().first(), QColor(Qt::gray));
+        QCOMPARE(c->recentColorList().last(), QColor(Qt::green));
+        // The same colour twice in a row is recorded once.
+        c->rememberColor();
+        QCOMPARE(c->recentColorList().size(), 6);
+        QVERIFY(c->recentColorButtons().at(0)->styleSheet().contains("rgb(160,160,164)"));
+    }
+
+    void recentButtons()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        for (const QColor &col : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+            c->updateToolButtonColor(col);
+            c->rememberColor();
+        }
+        QSignalSpy changed(c, &VColorPicker::colorWasChanged);
+        c->recentColorButtons().at(4)->click();
+        QCOMPARE(changed.count(), 0);
+        c->recentColorButtons().at(2)->click();
+        QCOMPARE(c->color(), QColor(Qt::red));
+        QCOMPARE(c->recentColorList(),
+                 QList<QColor>({Qt::red, Qt::blue, Qt::green, Qt::red}));
+    }
+
+    void storedRecentColours_data()
+    {
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("none") << QVariantList() << 0;
+        QTest::newRow("three") << QVariantList({QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) << 3;
+        QVariantList many;
+        for (int i = 0; i < 10; ++i)
+            many << QColor(i * 20, 0, 0);
+        QTest::newRow("ten") << many << 6;
+        QTest::newRow("damaged") << QVariantList({QString("#00ff00"), QString("junk"), 17, QVariant(),
+                                                   QColor(Qt::blue)})
+                                 << 2;
+    }
+    void storedRecentColours()
+    {
+        QFETCH(QVariantList, stored);
+        QFETCH(int, loaded);
+        AppSettings::instance()->settings()->setValue("RecentColors", stored);
+        {
+            Panel p;
+            const QList<QColor> list = p.colors()->recentColorList();
+            QCOMPARE(list.size(), loaded);
+            for (const QColor &c : list)
+                QVERIFY(c.isValid());
+            p.colors()->updateToolButtonColor(QColor(1, 2, 3));
+            p.colors()->rememberColor();
+            QVERIFY(p.colors()->recentColorList().size() <= VColorPicker::recentColorCount);
+        }
+        // Saved on destruction, newest first.
+        const QVariantList saved = AppSettings::instance()->recentColors();
+        QCOMPARE(saved.value(0).value<QColor>(), QColor(1, 2, 3));
+        AppSettings::instance()->settings()->remove("RecentColors");
+    }
+
+    void thicknessWarnings()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        QSignalSpy spy(c, &VColorPicker::thicknessWasChanged);
+        QTest::ignoreMessage(QtWarningMsg, "Bad value for thickness enumeration (not small, medium, large)");
+        c->setThickness(7, false);
+        QCOMPARE(c->thickness(), 0);
+        QCOMPARE(spy.count(), 0);
+        c->setThickness(3, true);
+        QCOMPARE(spy.count(), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^bad value for color swatch slider: +9$"));
+        QCOMPARE(VColorPicker::thicknessForSliderValue(9), 0);
+    }
+
+    void setColorAndThickness()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        QSignalSpy spy(c, &VColorPicker::thicknessWasChanged);
+        ITool *before = c->pickedTool();
+        c->setColorAndThickness(QColor(1, 2, 3), 4);
+        QCOMPARE(c->thickness(), 4);
+        QCOMPARE(c->pickedTool(), before);
+        QCOMPARE(spy.count(), 0);
+        c->setToolColorAndThickness(QColor(0x19, 0x77, 0xff), 1);
+        QCOMPARE(qobject_cast<TColor *>(c->pickedTool())->colorValue(), QRgb(0xff1977ff));
+        QCOMPARE(c->color(), QColor(252, 12, 89));
+        QVERIFY(c->button()->styleSheet().contains("toolbar_colormask_med_small_off.png"));
+    }
+
+    void sliderRestylesCurrentSwatch()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        c->swatchNamed("Blue")->button()->click();
+        c->thicknessSlider()->setValue(4);
+        QVERIFY(c->button()->styleSheet().contains("toolbar_colormask_large_off.png"));
+        QVERIFY(c->button()->styleSheet().contains("rgb(25,119,255)"));
+        QCOMPARE(p.panel.currentThickness(), 4);
+    }
+
+    void advancedView()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        c->button()->click();
+        c->showColorWheel();
+        QVERIFY(!c->basicArea()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(c->advancedWheelArea()->isVisible(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(c->popout()->size(), QSize(200, 322), 2000);
+        c->hideColorWheel();
+        QVERIFY(!c->advancedWheelArea()->isVisible());
+        QVERIFY(c->basicArea()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(c->popout()->height(), 180, 2000);
+        // A wheel gesture reaches the palette.
+        QSignalSpy changed(c, &VColorPicker::colorWasChanged);
+        c->colorWheel()->setColor(Qt::red);
+        emit c->colorWheel()->colorChanged(QColor(Qt::blue));
+        QCOMPARE(c->color(), QColor(Qt::blue));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void fading()
+    {
+        Panel p;
+        p.panel.setFaded(true);
+        QVERIFY(p.panel.isFaded());
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(p.panel.graphicsEffect());
+        QVERIFY(effect);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(effect->opacity() - 0.3) < 0.01, 2000);
+        p.panel.setFaded(false);
+        effect = qobject_cast<QGraphicsOpacityEffect *>(p.panel.graphicsEffect());
+        QCOMPARE(effect->opacity(), 1.0);
+        QVERIFY(!p.panel.isFaded());
+    }
+
+    void defaultColourAndPixellate()
+    {
+        Panel p;
+        p.colors()->swatchNamed("Green")->button()->click();
+        p.panel.selectDefaultColor();
+        QCOMPARE(qobject_cast<TColor *>(p.colors()->pickedTool())->colorValue(), QRgb(0xfffc0c59));
+        QCOMPARE(p.panel.currentColor(), QColor(0x00, 0xe8, 0x00));
+        p.panel.setPixellateEnabled(false);
+        QVERIFY(!p.panel.pixellateTool()->button()->isEnabled());
+        p.panel.enablePDFToolBar();
+        QVERIFY(p.panel.pixellateTool()->button()->isHidden());
+        QVERIFY(p.panel.cropTool()->button()->isHidden());
+    }
+};
+
+QTEST_MAIN(TestPaintTools)
+#include "tst_panels_painttools.moc"
