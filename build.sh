@@ -10,7 +10,7 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5webkit5-dev libqt5x11extras5-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev qt5-image-formats-plugins qttools5-dev-tools
-  libthrift-dev libboost-dev qtkeychain-qt5-dev libssl-dev fonts-roboto-slab fonts-dejavu-core
+  libthrift-dev libboost-dev qtkeychain-qt5-dev libsecret-1-0 libssl-dev fonts-roboto-slab fonts-dejavu-core
 )
 test_packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 gnome-keyring python3 python3-thrift thrift-compiler
@@ -45,13 +45,14 @@ case "$cmd" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    configure_and_build
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
-    # The fuzzers need clang's libFuzzer; they run for a bounded time each.
+    # The fuzzers need clang's libFuzzer; they run for a bounded time each,
+    # before the main suite so that its summary closes the run.
     fuzz=${BROVIX_FUZZ_BUILD_DIR:-$here/build-fuzz}
     CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROVIX_FUZZ=ON >/dev/null
     cmake --build "$fuzz" -j "$(nproc)" --target brovix_fuzzers
     ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
+    configure_and_build
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
     ;;
   *)
     echo "usage: $0 run [arguments] | test" >&2

@@ -190,7 +190,9 @@ bool DFileDocument::save()
     makePathForFile(m_path);
     // The old file stays whole until the new one is complete.
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count
+    // instead of vanishing in the flush at commit().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = file.errorString();
         qWarning().noquote() << "could not write document file" << m_path << m_error;
         return false;

@@ -1,5 +1,7 @@
 #include "document/pathdata.h"
 
+#include "app/uiutils.h"
+
 #include <QtMath>
 
 #include <cmath>
@@ -378,11 +380,6 @@ void scalePathData(PathData& data, double factor)
 void rotatePathData(PathData& data)
 {
     Q_UNUSED(data);
-}
-
-double vectorLength(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
 }
 
 void writeSvgPoint(QString& out, QPointF p)

@@ -34,7 +34,6 @@ PathData pathDataFromPoints(const QList<QPointF>& points);
 void translatePathData(PathData& data, const QPointF& offset);
 void scalePathData(PathData& data, double factor);
 void rotatePathData(PathData& data);
-double vectorLength(QPointF v);
 
 void writeSvgPoint(QString& out, QPointF p);
 void writeSvgMove(QString& out, QPointF p);

@@ -1,4 +1,5 @@
 #include "document/pathdata.h"
+#include "app/uiutils.h"
 
 #include <QtTest>
 
