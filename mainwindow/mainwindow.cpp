@@ -799,67 +799,73 @@ void MainWindow::onPaste()
     }
 }
 
+void MainWindow::selectCanvasTool(ITool *tool)
+{
+    if (tool)
+        canvasPage->onToolSelect(tool);
+}
+
 void MainWindow::onToolsArrow()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(canvasPage->paintToolsPanel()->arrowTool());
+        selectCanvasTool(canvasPage->paintToolsPanel()->arrowTool());
 }
 
 void MainWindow::onToolsText()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(canvasPage->paintToolsPanel()->textTool());
+        selectCanvasTool(canvasPage->paintToolsPanel()->textTool());
 }
 
 void MainWindow::onToolsRectangle()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(pickerTool<TRect>(canvasPage->paintToolsPanel()->shapePicker()));
+        selectCanvasTool(pickerTool<TRect>(canvasPage->paintToolsPanel()->shapePicker()));
 }
 
 void MainWindow::onToolsRoundedRectangle()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(pickerTool<TRRect>(canvasPage->paintToolsPanel()->shapePicker()));
+        selectCanvasTool(pickerTool<TRRect>(canvasPage->paintToolsPanel()->shapePicker()));
 }
 
 void MainWindow::onToolsEllipse()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(
+        selectCanvasTool(
             pickerTool<TEllipse>(canvasPage->paintToolsPanel()->shapePicker()));
 }
 
 void MainWindow::onToolsLine()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(pickerTool<TLine>(canvasPage->paintToolsPanel()->shapePicker()));
+        selectCanvasTool(pickerTool<TLine>(canvasPage->paintToolsPanel()->shapePicker()));
 }
 
 void MainWindow::onToolsMarker()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(pickerTool<TPen>(canvasPage->paintToolsPanel()->markerPicker()));
+        selectCanvasTool(pickerTool<TPen>(canvasPage->paintToolsPanel()->markerPicker()));
 }
 
 void MainWindow::onToolsHighlighter()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(
+        selectCanvasTool(
             pickerTool<THiliter>(canvasPage->paintToolsPanel()->markerPicker()));
 }
 
 void MainWindow::onToolsPixellate()
 {
     if (currentPageIndex() == 1)
-        canvasPage->onToolSelect(canvasPage->paintToolsPanel()->pixellateTool());
+        selectCanvasTool(canvasPage->paintToolsPanel()->pixellateTool());
 }
 
 void MainWindow::onToolsCropResize()
 {
     if (currentPageIndex() != 1)
         return;
-    canvasPage->onToolSelect(canvasPage->paintToolsPanel()->cropTool());
+    selectCanvasTool(canvasPage->paintToolsPanel()->cropTool());
     canvasPage->onCropResize();
 }
 

@@ -10,6 +10,7 @@
 class ATrayIcon;
 class DBrovix;
 class DFileDocument;
+class ITool;
 class NcFramelessHelper;
 class QAction;
 class QActionGroup;
@@ -176,6 +177,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void selectCanvasTool(ITool *tool);
     void createPages();
     void createMenus();
     void showFirstDocument();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
-class DBrovix;
+#include "canvas/wcanvas.h"
+#include "document/dbrovix.h"
+
 class QMimeData;
 class V9Image;
-class WCanvas;
 
 // The "Drag Me" tab that hangs under the main window and drags the
 // document file out of the program.
@@ -47,8 +49,9 @@ private:
     QLabel *ruleLabel = nullptr;
     QWidget *content = nullptr;
     V9Image *backgroundImage = nullptr;
-    WCanvas *m_page = nullptr;
+    // Either may go while the tab still hangs there.
+    QPointer<WCanvas> m_page;
     QLabel *titleLabel = nullptr;
     QLabel *sizeLabel = nullptr;
-    DBrovix *m_document = nullptr;
+    QPointer<DBrovix> m_document;
 };

@@ -227,6 +227,8 @@ void TestDragOut::dragDeliversDocumentFile()
     QTRY_VERIFY(tab->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(tab));
     DBrovix *doc = w->canvas()->shownDocument();
+    QApplication::setActiveWindow(w.get());
+    QTest::qWait(100);
     QVERIFY(doc);
     QVERIFY(!doc->saved);
     QCOMPARE(tab->sizeText(), WDragBrovix::sizeTextFor(doc->bounds.size()));
@@ -264,7 +266,7 @@ void TestDragOut::dragDeliversDocumentFile()
     const QImage written(dropped);
     QVERIFY(!written.isNull());
     QCOMPARE(written.size(), doc->bounds.size().toSize());
-    QVERIFY(pointer->waitForFinished(5000));
+    QVERIFY(pointer->state() == QProcess::NotRunning || pointer->waitForFinished(5000));
 }
 
 void TestDragOut::cancelledDragShowsWindowAgain()
@@ -287,7 +289,7 @@ void TestDragOut::cancelledDragShowsWindowAgain()
     QVERIFY(w->isVisible());
     QVERIFY(tab->isVisible());
     QCOMPARE(w->geometry(), before);
-    QVERIFY(pointer->waitForFinished(5000));
+    QVERIFY(pointer->state() == QProcess::NotRunning || pointer->waitForFinished(5000));
 }
 
 QTEST_MAIN(TestDragOut)

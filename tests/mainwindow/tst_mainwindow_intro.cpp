@@ -196,6 +196,12 @@ void TestIntro::clicksRunSlidesInOrder()
     QVERIFY(AppSettings::instance()->doIntro());
     keepPicture(w.get(), QStringLiteral("intro_coachmarks.png"));
 
+    // Resizing the page keeps the marks in their places.
+    w->resize(w->width() + 150, w->height() + 90);
+    QTRY_COMPARE(marks->size(), w->canvas()->size());
+    QCOMPARE(marks->topRightFrame()->x(), marks->width() - 260);
+    QCOMPARE(marks->bottomCenterFrame()->y(), marks->height() - marks->bottomCenterFrame()->height() - 10);
+
     QTest::mouseClick(marks, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
     QVERIFY(!shownIntro(w.get()));
     QVERIFY(!AppSettings::instance()->doIntro());

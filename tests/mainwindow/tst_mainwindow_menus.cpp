@@ -16,6 +16,7 @@
 #include "mainwindow/wdragbrovix.h"
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
+#include <QPushButton>
 
 namespace {
 
@@ -110,6 +111,11 @@ private slots:
     void dragShowKeepsGeometry();
     void maximizedLayoutToggle();
     void versionAndPages();
+    void firstDocument_data();
+    void firstDocument();
+    void accountButton_data();
+    void accountButton();
+    void accountClicks();
 };
 
 void TestMenus::entries_data()
@@ -522,6 +528,117 @@ void TestMenus::versionAndPages()
     QCOMPARE(WCanvas::currentDocument(), w->canvas()->shownDocument());
     w->pages()->setCurrentIndex(0);
     QCOMPARE(WCanvas::currentDocument(), nullptr);
+}
+
+void TestMenus::firstDocument_data()
+{
+    QTest::addColumn<bool>("doIntro");
+    QTest::addColumn<bool>("lastDoc");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("introPending");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("first use") << true << false << false << true << true;
+    QTest::newRow("last document suppresses the intro") << true << true << false << false << true;
+    QTest::newRow("file named") << false << false << true << false << false;
+    QTest::newRow("file named, first use") << true << false << true << true << false;
+}
+
+void TestMenus::firstDocument()
+{
+    QFETCH(bool, doIntro);
+    QFETCH(bool, lastDoc);
+    QFETCH(bool, file);
+    QFETCH(bool, introPending);
+    QFETCH(bool, blank);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start picture.png"));
+    QVERIFY(picture(90, 70).save(path));
+    auto w = freshWindow([&] {
+        AppSettings::instance()->setDoIntro(doIntro);
+        if (lastDoc)
+            AppSettings::instance()->setLastDoc(path);
+        if (file)
+            ASession::setFileToOpen(path);
+    });
+    QCOMPARE(w->isIntroPending(), introPending);
+    QCOMPARE(AppSettings::instance()->doIntro(), doIntro && !lastDoc);
+    // While the intro is pending the menus offer no save.
+    w->onPrepareMenus();
+    QCOMPARE(w->saveAction->isEnabled(), !introPending);
+    QCOMPARE(w->showTipsAction->isEnabled(), !introPending);
+    DFileDocument *shown = DFileDocument::currentFileDocument();
+    QVERIFY(shown);
+    QCOMPARE(shown->isNew(), blank);
+    if (file) {
+        QCOMPARE(w->canvas()->shownDocument()->title(), QStringLiteral("start picture"));
+        QVERIFY(shown->path().isEmpty());
+    }
+    // The last document itself is not reopened.
+    QCOMPARE(w->currentPageIndex(), 1);
+}
+
+void TestMenus::accountButton_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<bool>("premium");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("signed out") << false << false << "Sign In" << "signed_out_icon_36x36";
+    QTest::newRow("free") << true << false << "ann" << "toolbar_icon_user_free_off_36x36";
+    QTest::newRow("premium") << true << true << "ann" << "toolbar_icon_user_premium_off_36x36";
+}
+
+void TestMenus::accountButton()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(bool, premium);
+    QFETCH(QString, text);
+    QFETCH(QString, icon);
+    auto w = freshWindow([&] {
+        LoginBridge::isLoggedIn = [loggedIn] { return loggedIn; };
+        LoginBridge::username = [] { return QStringLiteral("ann"); };
+        AppSettings::instance()->setPremium(premium);
+    });
+    QPushButton *button = w->titleBar()->userButton();
+    QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
+    QVERIFY(button->styleSheet().contains(icon));
+    // A failed login changes nothing; a good one shows the account.
+    LoginBridge::isLoggedIn = [] { return true; };
+    w->titleBar()->onChangeUserInfo(log_invalid_auth);
+    QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
+    w->titleBar()->onChangeUserInfo(log_ok);
+    QCOMPARE(button->text(), QStringLiteral("ann") + VTopWindowFrame::blankString());
+}
+
+void TestMenus::accountClicks()
+{
+    auto w = freshWindow();
+    VTopWindowFrame *bar = w->titleBar();
+    QSignalSpy logins(bar, &VTopWindowFrame::showLoginDialog);
+    bar->userButton()->click();
+    QCOMPARE(logins.count(), 1);
+    QCOMPARE(logins.first().first().value<ETask>(), taskLogIn);
+
+    bool loggedOut = false;
+    LoginBridge::isLoggedIn = [] { return true; };
+    LoginBridge::logout = [&] { loggedOut = true; };
+    QStringList entries;
+    QTimer::singleShot(50, [&] {
+        for (QAction *a : bar->accountMenu()->actions())
+            entries << a->text();
+        bar->accountMenu()->close();
+    });
+    bar->userButton()->click();
+    QCOMPARE(logins.count(), 1);
+    QCOMPARE(entries, QStringList({"Logout"}));
+
+    DFileDocument *before = DFileDocument::currentFileDocument();
+    bar->logoutAction()->trigger();
+    QVERIFY(loggedOut);
+    QCOMPARE(bar->userButton()->text(), QStringLiteral("Sign In") + VTopWindowFrame::blankString());
+    QVERIFY(bar->userButton()->styleSheet().contains("signed_out_icon_36x36"));
+    // Logging out also asks for a new blank document.
+    QVERIFY(DFileDocument::currentFileDocument() != before);
 }
 
 QTEST_MAIN(TestMenus)

@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include "../mainwindow/mwfixture.h"
 #include "app/asession.h"
+#include "canvas/wcanvas.h"
+#include "document/dbrovix.h"
 #include "panels/titlelineedit.h"
 #include "panels/vcanvastopbar.h"
 
@@ -64,6 +67,7 @@ private slots:
     void setTitleEmitsNothing();
     void hoverBorderFades();
     void launchedByAppHidesEditor();
+    void renamesShownDocument();
 };
 
 void TestTopBar::validation_data()
@@ -284,6 +288,30 @@ void TestTopBar::launchedByAppHidesEditor()
     QTest::qWait(250);
     QCOMPARE(w.edit()->alpha(), 0);
     QCOMPARE(w.edit()->styleSheet(), TitleLineEdit::restingStyle());
+}
+
+void TestTopBar::renamesShownDocument()
+{
+    auto w = freshWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    WCanvas *page = w->canvas();
+    DBrovix *doc = page->shownDocument();
+    QVERIFY(doc);
+    VCanvasTopBar *bar = page->canvasTopBar();
+    QCOMPARE(bar->title(), doc->title());
+
+    QApplication::setActiveWindow(w.get());
+    TitleLineEdit *edit = bar->titleEditor();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->setText(QStringLiteral(" Quarterly Report "));
+    expectMessage(QStringLiteral("Valid Titlename!"));
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    QCOMPARE(doc->title(), QStringLiteral("Quarterly Report"));
+    QVERIFY(doc->dirty);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Brovix - Quarterly Report"));
 }
 
 QTEST_MAIN(TestTopBar)
