@@ -112,6 +112,11 @@ QString nextExportPath()
 
 QString defaultDocumentPath(const QString &title)
 {
+    return defaultDocumentPathAt(title, QDateTime::currentDateTime());
+}
+
+QString defaultDocumentPathAt(const QString &title, const QDateTime &now)
+{
     QString name;
     if (!title.isEmpty()) {
         name = title;
@@ -122,7 +127,6 @@ QString defaultDocumentPath(const QString &title)
     }
     if (name.isEmpty())
         name = QStringLiteral("New Brovix");
-    const QDateTime now = QDateTime::currentDateTime();
     // The AM/PM marker is always the English one, whatever the locale.
     const QLocale c = QLocale::c();
     name += QLatin1Char('_') + c.toString(now.date(), QStringLiteral("MMddyy"))

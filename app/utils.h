@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDateTime;
+
 // Data folder, activity log and file-name helpers shared by every part of
 // the program.
 
@@ -18,6 +20,8 @@ void writeLog(const QString &line);
 QString nextExportPath();
 // Where a new document with this title is saved automatically.
 QString defaultDocumentPath(const QString &title);
+// The same for a given local date and time.
+QString defaultDocumentPathAt(const QString &title, const QDateTime &now);
 // Creates the missing folders of a file path.
 void makePathForFile(const QString &filePath);
 

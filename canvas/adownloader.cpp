@@ -111,16 +111,26 @@ void ADownloader::download(const QString &address)
     connect(m_manager, &QNetworkAccessManager::finished, this, &ADownloader::onFinished);
     connect(m_reply, &QNetworkReply::readyRead, this, &ADownloader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &ADownloader::onReplyFinished);
-    QNetworkReply *reply = m_reply;
-    connect(m_reply, &QNetworkReply::redirected, this, [reply](const QUrl &target) {
-        // Only on to http or https, and never from https down to http.
-        const bool downgrade = reply->url().scheme().toLower() == QLatin1String("https")
-                               && target.scheme().toLower() != QLatin1String("https");
-        if (isWebScheme(target) && !downgrade)
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
+    // The reply already names the target when it reports a redirect, so the
+    // address each hop comes from is kept here.
+    m_hopFrom = request.url();
+    connect(m_reply, &QNetworkReply::redirected, this, &ADownloader::onRedirected);
+}
+
+void ADownloader::onRedirected(const QUrl &target)
+{
+    if (!m_reply)
+        return;
+    // Only on to http or https, and never from https down to http.
+    const bool downgrade = m_hopFrom.scheme().toLower() == QLatin1String("https")
+                           && target.scheme().toLower() != QLatin1String("https");
+    if (!isWebScheme(target) || downgrade) {
+        qDebug() << "ADownloader: redirect refused:" << m_hopFrom.toString() << "->" << target.toString();
+        m_reply->abort();
+        return;
+    }
+    m_hopFrom = target;
+    emit m_reply->redirectAllowed();
 }
 
 void ADownloader::onReadyRead()

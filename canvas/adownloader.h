@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class QFile;
 class QNetworkAccessManager;
@@ -36,11 +37,13 @@ public slots:
     void onFinished(QNetworkReply *reply);
 
 private:
+    void onRedirected(const QUrl &target);
     void fail();
     void closeFile(bool remove);
 
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     QFile *m_file = nullptr;
+    QUrl m_hopFrom;
     bool m_done = false;
 };

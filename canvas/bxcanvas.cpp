@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QCommonStyle>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -151,12 +150,8 @@ void BxCanvas::setDocument(DBrovix *doc)
             element->addToScene(scene);
     }
 
-    auto *shadow = new QGraphicsDropShadowEffect;
-    shadow->setBlurRadius(2.0);
-    shadow->setColor(Qt::black);
-    shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
-
+    // The view's shadow is painted by the page's background: a widget effect
+    // here would paint the view over the overlays floating above it.
     VPaintTools *panel = paintTools();
     selectTool = new TSelect(panel, scene, document);
     connect(selectTool, &TSelect::selectionChanged, this, &BxCanvas::onSelectionChanged);
@@ -444,7 +439,7 @@ void BxCanvas::scaleScene()
         setMaximumSize(int(sw), int(sh));
         setViewportMargins(0, 0, 0, 0);
         setSceneRect(0, 0, width, height);
-        fitInView(sceneRect(), Qt::IgnoreAspectRatio);
+        fitSceneToViewport();
     } else if (AppSettings::instance()->fitToWindow()) {
         if (height > 0 && sw / sh > double(availableWidth) / availableHeight)
             setMaximumSize(availableWidth, int(availableWidth / width * height));
@@ -475,6 +470,19 @@ void BxCanvas::scaleScene()
     verticalBar->setPageStep(verticalScrollBar()->pageStep());
     horizontalBar->setRange(horizontalScrollBar()->minimum(), horizontalScrollBar()->maximum());
     horizontalBar->setPageStep(horizontalScrollBar()->pageStep());
+}
+
+void BxCanvas::fitSceneToViewport()
+{
+    // QGraphicsView::fitInView keeps a 2-pixel margin, which would show a
+    // picture that fits at about 99 % instead of its true size.
+    const QRectF target = viewport()->rect();
+    const QRectF source = sceneRect();
+    if (target.isEmpty() || source.isEmpty())
+        return;
+    setTransform(QTransform::fromScale(target.width() / source.width(),
+                                       target.height() / source.height()));
+    centerOn(source.center());
 }
 
 void BxCanvas::doPan(int dx, int dy)

@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +30,62 @@
 
 namespace {
 DBrovix *s_currentDocument = nullptr;
+
+// The area behind the view. It draws the view's thin dark shadow itself,
+// because a graphics effect on the view paints it over the intro, the tool
+// panel and the other overlays that float above it.
+class CanvasBackground : public QWidget
+{
+public:
+    explicit CanvasBackground(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+
+    void setView(QWidget *widget)
+    {
+        view = widget;
+        view->installEventFilter(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        if (!view || !view->isVisible())
+            return;
+        const QRect r = view->geometry();
+        // A blur of 2 pixels around the view, fading outwards.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QColor(0, 0, 0, 110));
+        painter.drawRect(r.adjusted(-1, -1, 0, 0));
+        painter.setPen(QColor(0, 0, 0, 40));
+        painter.drawRect(r.adjusted(-2, -2, 1, 1));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == view) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                update();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *view = nullptr;
+};
 }
 
 WCanvas::WCanvas(QWidget *parent)
@@ -44,7 +103,8 @@ WCanvas::WCanvas(QWidget *parent)
     connect(topBar, &VCanvasTopBar::docNameChanged, this, &WCanvas::onEditName);
 
     if (buildCanvas) {
-        background = new QWidget(this);
+        auto *backdrop = new CanvasBackground(this);
+        background = backdrop;
         background->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         background->setObjectName(QStringLiteral("canvasBG"));
         background->setStyleSheet(QStringLiteral(
@@ -57,6 +117,7 @@ WCanvas::WCanvas(QWidget *parent)
         canvas->setAlignment(Qt::AlignCenter);
         canvas->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(canvas);
+        backdrop->setView(canvas);
         connect(canvas, &BxCanvas::actionsChanged, this, &WCanvas::updateActions);
         pageLayout->addWidget(background);
     }

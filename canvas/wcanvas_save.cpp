@@ -60,7 +60,13 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, qint64 *w
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        // The bytes never reached the file: do not report them as written.
+        if (written)
+            *written = -1;
+        return false;
+    }
+    return true;
 }
 
 bool saveImageAtomically(const QImage &image, const QString &path, const QByteArray &format, int quality)
@@ -102,9 +108,15 @@ void WCanvas::updateAutosave()
 
     const QString newPath = defaultDocumentPath(document->title());
     const QString oldPath = document->hasFilePath() ? document->fileDocument->path() : QString();
+    // A file document with a path was made by an earlier save here and is
+    // held by nothing but the document; once replaced it would only keep
+    // a full-size picture alive.
+    DFileDocument *previous = oldPath.isEmpty() ? nullptr : document->fileDocument;
 
+    const QPixmap rendered = canvas->renderImage();
     document->setFileDocumentPath(newPath);
-    document->setRenderedPixmap(canvas->renderImage());
+    DFileDocument *attempt = document->fileDocument;
+    document->setRenderedPixmap(rendered);
     bool ok = document->save();
     if (ok && !isCompleteDocumentFile(newPath)) {
         // Reported written but cut short (a full disk): not a save.
@@ -115,12 +127,17 @@ void WCanvas::updateAutosave()
     }
     if (!ok) {
         // The previous file is still whole; keep the document bound to it
-        // so that it stays the one a later save or discard replaces.
+        // so that it stays the one a later save or discard replaces, and a
+        // document never saved keeps no path to a file that is not there.
+        // The picture stays with it for the drag-out label.
         qWarning().noquote() << "autosave failed:" << newPath << document->fileDocument->errorString();
-        if (!oldPath.isEmpty())
-            document->setFileDocumentPath(oldPath);
+        document->setFileDocumentPath(oldPath);
+        document->setRenderedPixmap(rendered);
+        delete attempt;
+        delete previous;
         return;
     }
+    delete previous;
     // The new file is complete before the old one goes; saves within the
     // same second share one name.
     if (!oldPath.isEmpty() && oldPath != newPath)

@@ -123,14 +123,13 @@ void ActEdit::redo(DBrovix* document, QGraphicsScene* scene)
         for (DElement* e : qAsConst(elements)) {
             const QColor old = e->pickedColor;
             oldColors.append(old.rgba());
-            // A translucent stroke (highlighter) keeps its own alpha, as the
-            // change that this action recorded did.
+            // Each element keeps its own alpha (a highlighter its
+            // translucency), as the change that this action recorded did.
             QColor c = newColor;
             int alpha = old.isValid() ? old.alpha() : 255;
             if (alpha == 255 && e->kind == ekPen && e->strokeColor.isValid())
                 alpha = e->strokeColor.alpha();
-            if (alpha != 255)
-                c.setAlpha(alpha);
+            c.setAlpha(alpha);
             e->setColor(c);
         }
         break;

@@ -11,8 +11,6 @@
 
 #include <QDebug>
 
-#include <cmath>
-
 namespace {
 
 const QString kType = QStringLiteral("type");
@@ -33,14 +31,6 @@ QString typeOf(const QVariantMap& map)
 void warnUnknown(const QString& t)
 {
     qDebug() << "DOM WARNING:: Unknown element type '" << t << "' found in layer";
-}
-
-int truncToInt(double v)
-{
-    const double t = std::trunc(v);
-    if (!std::isfinite(t))
-        return 0;
-    return int(qBound(-2.0e9, t, 2.0e9));
 }
 
 void appendBigEndian(QByteArray& out, quint32 v)
@@ -389,7 +379,7 @@ bool DBrovix::readChunks(const QByteArray& block)
         if (!readChunkRecord(block, pos, chunk))
             break;
         qDebug().noquote() << QStringLiteral("Processing chunk. Type:%1, Len:%2, CRC:%3")
-                                  .arg(chunk.type).arg(chunk.data.size()).arg(chunk.storedCrc);
+                                  .arg(chunk.type).arg(chunk.length).arg(chunk.storedCrc);
         if (!chunk.crcOk())
             qDebug().noquote() << QStringLiteral("ERROR: chunk of type '%1' has invalid CRC").arg(chunk.type);
         if (chunk.type == kChunkDom) {

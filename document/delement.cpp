@@ -4,6 +4,8 @@
 #include <QGraphicsScene>
 #include <QPixmap>
 
+#include <cmath>
+
 DElement::DElement(int kind, double lineWidth, const QColor& color, const QColor& fill)
     : kind(kind), strokeColor(color), fillColor(fill), pickedColor(color), lineWidth(lineWidth)
 {
@@ -171,4 +173,12 @@ QColor contrastingColor(const QColor& color)
 {
     const float luminance = float(0.299 * color.red() + 0.587 * color.green() + 0.114 * color.blue());
     return luminance < 128.0f ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+int truncToInt(double value)
+{
+    const double t = std::trunc(value);
+    if (std::isnan(t))
+        return 0;
+    return int(qBound(-2.0e9, t, 2.0e9));
 }

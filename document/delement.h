@@ -84,3 +84,6 @@ bool isStampKind(int kind);
 void scalePointsAboutCenter(float sx, float sy, QPointF& a, QPointF& b);
 // Black or white, whichever stands out against the colour.
 QColor contrastingColor(const QColor& color);
+// Whole part toward zero as an int, saturated (NaN gives 0), so that
+// geometry from a damaged file never makes an out-of-range conversion.
+int truncToInt(double value);

@@ -133,8 +133,10 @@ QPixmap* DFileDocument::pixmap()
 
 void DFileDocument::setPixmap(const QPixmap& pixmap)
 {
+    // Copied first: the caller may hand back the picture held here.
+    QPixmap* copy = new QPixmap(pixmap);
     delete m_picture;
-    m_picture = new QPixmap(pixmap);
+    m_picture = copy;
 }
 
 const QString& DFileDocument::title() const

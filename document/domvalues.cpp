@@ -59,9 +59,12 @@ bool toNumber(const QVariant& v, double& out)
         return false;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (ok)
-        out = d;
-    return ok;
+    // The texts "nan" and "inf" convert, but no file the program writes
+    // holds them, and they would spread into bounds and sizes.
+    if (!ok || !std::isfinite(d))
+        return false;
+    out = d;
+    return true;
 }
 
 // Low eight bits of the whole part, as the stored colour keeps them.

@@ -130,6 +130,7 @@ bool readChunkRecord(const QByteArray& data, int& pos, ChunkRecord& chunk)
         return false;
     }
     const quint32 length = bigEndianAt(data, pos);
+    chunk.length = length;
     chunk.type = bigEndianAt(data, pos + 4);
     pos += 8;
     // A length with its top bit set is no valid chunk length: empty data.

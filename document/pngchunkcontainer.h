@@ -38,6 +38,8 @@ int appendChunk(QByteArray& out, const QByteArray& data, quint32 type);
 struct ChunkRecord
 {
     quint32 type = 0;
+    // As declared in the file; data may be shorter.
+    quint32 length = 0;
     QByteArray data;
     quint32 storedCrc = 0;
     quint32 computedCrc = 0;

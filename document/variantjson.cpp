@@ -243,8 +243,12 @@ QVariant Reader::parseNumber()
     while (pos < s.size() && chars.contains(s.at(pos)))
         ++pos;
     const QString text = s.mid(start, pos - start);
-    if (text.contains(QLatin1Char('.')))
-        return text.toDouble();
+    if (text.contains(QLatin1Char('.'))) {
+        // An overflowing exponent converts to infinity with ok false: 0.
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? d : 0.0;
+    }
     if (text.startsWith(QLatin1Char('-')))
         return text.toLongLong();
     return text.toULongLong();

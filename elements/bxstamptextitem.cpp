@@ -1,5 +1,7 @@
 #include "elements/bxstamptextitem.h"
 
+#include "elements/ltext.h"
+
 #include <QClipboard>
 #include <QDebug>
 #include <QGraphicsSceneContextMenuEvent>
@@ -33,6 +35,17 @@ void BxStampTextItem::setText(const QString& text)
 {
     if (m_currentText != text)
         m_committedText = text;
+    showText(text);
+}
+
+void BxStampTextItem::commitText(const QString& text)
+{
+    m_committedText = text;
+    showText(text);
+}
+
+void BxStampTextItem::showText(const QString& text)
+{
     m_currentText = text;
     // Replacing the text also replaces the root frame and with it the
     // banner margins.
@@ -106,8 +119,9 @@ void BxStampTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
 void BxStampTextItem::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        const QString pasted = QGuiApplication::clipboard()->text().simplified().left(kMaxLabelLength);
-        setText(pasted);
+        // A paste is typing: it is recorded like any other caption edit.
+        const QString pasted = cutText(QGuiApplication::clipboard()->text().simplified(), kMaxLabelLength);
+        showText(pasted);
         event->accept();
         return;
     }
@@ -154,11 +168,14 @@ void BxStampTextItem::focusOutEvent(QFocusEvent* event)
     qDebug() << "bxstamptextitem focus out event" << m_currentText;
     QGraphicsTextItem::focusOutEvent(event);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // What was typed stays apart from the stored caption until the edit is
+    // recorded; storing it here would hide an edit that only trimming or
+    // the default caption changed.
     const QString trimmed = trimmedText();
     if (!trimmed.isEmpty()) {
-        setText(trimmed);
+        showText(trimmed);
     } else {
-        setText(m_defaultCaption);
+        showText(m_defaultCaption);
         setSide(labelSide);
     }
     QTextCursor cursor = textCursor();

@@ -11,6 +11,9 @@ public:
     explicit BxStampTextItem(int side);
 
     void setText(const QString& text);
+    // Takes the text as the stored caption whatever was typed, so that an
+    // edit recorded for undo becomes the caption it is compared with later.
+    void commitText(const QString& text);
     // The text as last set from outside.
     QString text() const;
     // The text as typed, without surrounding white space.
@@ -36,6 +39,8 @@ protected:
     bool sceneEvent(QEvent* event) override;
 
 private:
+    void showText(const QString& text);
+
     int labelSide;
     QString m_committedText;
     QString m_currentText;

@@ -1,5 +1,6 @@
 #include "elements/larrow.h"
 
+#include "app/uiutils.h"
 #include "document/dbrovix.h"
 #include "document/domvalues.h"
 #include "document/pathdata.h"
@@ -18,11 +19,6 @@ const double kMinLength = 0.01;
 bool finitePoint(const QPointF& p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-double length(const QPointF& v)
-{
-    return std::sqrt(v.x() * v.x() + v.y() * v.y());
 }
 
 } // namespace
@@ -52,7 +48,7 @@ int arrowSizeClass(double size)
 
 QList<QPointF> arrowOutlinePoints(const QPointF& s, const QPointF& e, double size)
 {
-    const double L = length(e - s);
+    const double L = vectorLength(e - s);
     if (!(L >= kMinLength) || !std::isfinite(L) || !std::isfinite(size)) {
         // No direction to build on: a degenerate outline at the tail keeps
         // every written coordinate finite.
@@ -85,7 +81,7 @@ QPainterPath LArrow::outlinePath(const QPointF& s, const QPointF& e, double size
 {
     QPainterPath path;
     path.moveTo(s);
-    const double L = length(e - s);
+    const double L = vectorLength(e - s);
     if (!(L >= kMinLength) || !std::isfinite(L) || !std::isfinite(size))
         return path;
     const QList<QPointF> p = arrowOutlinePoints(s, e, size);

@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cmath>
-
 LImage::LImage(const QPixmap& picture) : DElement(ekImage, nullptr), pixmap(picture)
 {
     selectable = false;
@@ -125,8 +123,8 @@ void LImage::setPixmapInFrame(const QPixmap& picture, const QRectF& rect)
 
 void LImage::scalePixmapToFrame(const QRectF& rect)
 {
-    const int w = int(std::trunc(rect.width()));
-    const int h = int(std::trunc(rect.height()));
+    const int w = truncToInt(rect.width());
+    const int h = truncToInt(rect.height());
     if (w <= 0 || h <= 0)
         return;
     setPixmapInFrame(pixmap.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation), rect);
@@ -137,18 +135,18 @@ void LImage::cropToRect(const QRectF& rect)
     const QRectF i = frame.intersected(rect);
     if (!(i.width() > 0) || !(i.height() > 0))
         return;
-    const int ox = int(std::trunc(i.x() - frame.x()));
-    const int oy = int(std::trunc(i.y() - frame.y()));
+    const int ox = truncToInt(i.x() - frame.x());
+    const int oy = truncToInt(i.y() - frame.y());
     qDebug() << "copy pixels rect" << ox << oy << i.width() << i.height();
     qDebug() << "cropRect is " << i;
-    const QPixmap copy = pixmap.copy(ox, oy, int(std::trunc(i.width())), int(std::trunc(i.height())));
+    const QPixmap copy = pixmap.copy(ox, oy, truncToInt(i.width()), truncToInt(i.height()));
     setPixmapInFrame(copy, i);
 }
 
 int LImage::pixellateBlockSize() const
 {
-    const int w = int(std::trunc(frame.width()));
-    const int h = int(std::trunc(frame.height()));
+    const int w = truncToInt(frame.width());
+    const int h = truncToInt(frame.height());
     const int side = w > h ? h : w;
     const int b = side / 32;
     return b <= 7 ? 8 : b;
@@ -156,16 +154,10 @@ int LImage::pixellateBlockSize() const
 
 QPixmap LImage::pixellateRect(const QRectF& rect) const
 {
-    const auto clampTrunc = [](double v) {
-        const double t = std::trunc(v);
-        if (!std::isfinite(t))
-            return 0;
-        return int(qBound(-1.0e9, t, 1.0e9));
-    };
-    const int x0 = qMax(0, clampTrunc(rect.x() - frame.x()));
-    const int y0 = qMax(0, clampTrunc(rect.y() - frame.y()));
-    const int x1 = qMin(pixmap.width(), clampTrunc(rect.x() + rect.width() - frame.x()));
-    const int y1 = qMin(pixmap.height(), clampTrunc(rect.y() + rect.height() - frame.y()));
+    const int x0 = qMax(0, truncToInt(rect.x() - frame.x()));
+    const int y0 = qMax(0, truncToInt(rect.y() - frame.y()));
+    const int x1 = qMin(pixmap.width(), truncToInt(rect.x() + rect.width() - frame.x()));
+    const int y1 = qMin(pixmap.height(), truncToInt(rect.y() + rect.height() - frame.y()));
     const int w = x1 - x0;
     const int h = y1 - y0;
     if (w <= 0 || h <= 0)

@@ -1,5 +1,7 @@
 #include "elements/strokesmoother.h"
 
+#include "app/uiutils.h"
+
 #include <QtMath>
 #include <cmath>
 
@@ -7,11 +9,6 @@ namespace {
 
 const float kThird = 0.33333f;
 const double kTangentReach = 10.0;
-
-double segmentLength(const QPointF& v)
-{
-    return std::sqrt(v.x() * v.x() + v.y() * v.y());
-}
 
 QPointF segmentVector(const QList<QPointF>& points, int k)
 {
@@ -57,7 +54,9 @@ QList<QPointF> StrokeSmoother::thinByDistance(const QList<QPointF>& points, cons
 {
     if (points.size() < 2)
         return points;
-    const float tolerance = float(qMin(box.width(), box.height())) * 0.01f;
+    // The factor is single precision, the product is not: a 100-unit side
+    // gives a tolerance just under 1.
+    const double tolerance = qMin(box.width(), box.height()) * double(0.01f);
     QList<QPointF> out;
     out.reserve(points.size());
     QPointF reference = points.first();
@@ -79,14 +78,14 @@ bool StrokeSmoother::tangentBefore(const QList<QPointF>& points, int i, QPointF&
         return false;
     int k = i;
     QPointF sum = segmentVector(points, k);
-    double length = segmentLength(sum);
+    double length = vectorLength(sum);
     while (length < kTangentReach) {
         if (k <= 1)
             return false;
         --k;
         const QPointF s = segmentVector(points, k);
         sum += s;
-        length += segmentLength(s);
+        length += vectorLength(s);
     }
     tangent = sum;
     return true;
@@ -98,14 +97,14 @@ bool StrokeSmoother::tangentAfter(const QList<QPointF>& points, int i, QPointF& 
         return false;
     int k = i + 1;
     QPointF sum = segmentVector(points, k);
-    double length = segmentLength(sum);
+    double length = vectorLength(sum);
     while (length < kTangentReach) {
         if (k + 1 >= points.size())
             return false;
         ++k;
         const QPointF s = segmentVector(points, k);
         sum += s;
-        length += segmentLength(s);
+        length += vectorLength(s);
     }
     tangent = sum;
     return true;
@@ -122,7 +121,7 @@ QList<int> StrokeSmoother::findCorners(const QList<QPointF>& points)
         QPointF b, f;
         if (!tangentBefore(points, i, b) || !tangentAfter(points, i, f))
             continue;
-        const double norms = segmentLength(f) * segmentLength(b);
+        const double norms = vectorLength(f) * vectorLength(b);
         // A stroke that doubles back on itself can sum to a zero vector: such a
         // point has no direction and must not feed a NaN into the angle.
         if (!(norms > 0))

@@ -13,10 +13,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMovie>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <typeinfo>
 
 #include "app/appsettings.h"
@@ -1078,9 +1079,7 @@ void MainWindow::showSavingCallout(int method)
     calloutText->setStyleSheet(QStringLiteral("font-size: 10pt;font-family: Segone UI;color: white;"));
     calloutContent->setContentsMargins(10, 17, 25, 5);
 
-    auto *movie = new QMovie(QStringLiteral(":/assets/win32_loader.gif"), QByteArray(), calloutIcon);
-    calloutIcon->setMovie(movie);
-    movie->start();
+    startCalloutLoader();
     calloutIcon->setFixedSize(18, 18);
     calloutContent->show();
     layout->activate();
@@ -1104,14 +1103,39 @@ void MainWindow::showSavingCallout(int method)
     calloutTimer->start(30000);
 }
 
+void MainWindow::startCalloutLoader()
+{
+    // The busy loader is one still picture of spokes, turned a spoke at a time.
+    const QPixmap loader(QStringLiteral(":/assets/win32_loader.png"));
+    QLabel *icon = calloutIcon;
+    icon->setPixmap(loader);
+    auto *spin = new QVariantAnimation(icon);
+    spin->setObjectName(QStringLiteral("calloutLoader"));
+    spin->setStartValue(0);
+    spin->setEndValue(8);
+    spin->setDuration(800);
+    spin->setLoopCount(-1);
+    connect(spin, &QVariantAnimation::valueChanged, icon, [icon, loader](const QVariant &value) {
+        QPixmap frame(loader.size());
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(frame.rect()).center();
+        painter.translate(centre);
+        painter.rotate(45 * (value.toInt() % 8));
+        painter.translate(-centre);
+        painter.drawPixmap(0, 0, loader);
+        painter.end();
+        icon->setPixmap(frame);
+    });
+    spin->start();
+}
+
 void MainWindow::setCalloutIcon(const QString &path)
 {
     if (!calloutIcon)
         return;
-    if (QMovie *movie = calloutIcon->movie()) {
-        calloutIcon->setMovie(nullptr);
-        movie->deleteLater();
-    }
+    delete calloutIcon->findChild<QVariantAnimation *>(QStringLiteral("calloutLoader"));
     calloutIcon->setPixmap(QPixmap(path));
 }
 

@@ -177,6 +177,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void startCalloutLoader();
     void selectCanvasTool(ITool *tool);
     void createPages();
     void createMenus();

@@ -331,9 +331,10 @@ void VColorWheel::setColor(QColor col)
     hueFromPoint(QPointF(c.x() + std::cos(alpha) * rho, c.y() - std::sin(alpha) * rho));
     // The ring step only places the marker: its truncated angle can read one
     // degree off, and a colour pushed in must stay exactly as given.
+    // A grey keeps the hue it was given (the stored one), not the ring's
+    // reading of it, so repeated greys never drift round the wheel.
     currentColor = col;
-    if (col.hsvHue() != -1)
-        hue = h;
+    hue = h;
     selectorPos = pointFromColor(currentColor);
     update();
 }

@@ -65,7 +65,9 @@ SingleInstance::FrameStatus SingleInstance::decodeFrame(const QByteArray &buffer
     if (quint32(buffer.size() - 4) > size)
         return Malformed;  // one message per connection
     QTextCodec *codec = QTextCodec::codecForName("UTF-8");
-    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+    // A leading byte-order mark stays in the text: only the exact bytes of
+    // a message may count as that message.
+    QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull | QTextCodec::IgnoreHeader);
     const QString decoded = codec->toUnicode(buffer.constData() + 4, int(size), &state);
     if (state.invalidChars != 0 || state.remainingChars != 0)
         return Malformed;

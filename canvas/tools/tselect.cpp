@@ -5,6 +5,7 @@
 #include "document/actedit.h"
 #include "document/dbrovix.h"
 #include "document/delement.h"
+#include "elements/bxgraphicstextitem.h"
 #include "elements/bxstamptextitem.h"
 #include "elements/lpen.h"
 #include "elements/lstamp.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace {
 bool isStamp(const DElement *e)
@@ -91,6 +93,10 @@ TSelect::~TSelect()
         for (DElement *e : qAsConst(selection))
             e->updateZValue();
     }
+    // No panel lays this tool's button out, so nothing else would free it;
+    // one is made for every document installed.
+    if (!toolButton->parent())
+        delete toolButton;
 }
 
 QGraphicsScene *TSelect::selectionScene() const
@@ -325,13 +331,26 @@ void TSelect::captionEditToAction()
         auto *action = new ActEdit(stamp);
         action->setTextEdit(oldText, newText);
         setPendingAction(action);
-        // The caption item only takes a text as its stored one when it
-        // differs from what is typed; step through an empty text so that
-        // the recorded edit becomes the stored caption.
-        stamp->textItem()->setText(QString());
-        stamp->textItem()->setText(newText);
+        stamp->textItem()->commitText(newText);
         stamp->setLabelText(newText);
     }
+}
+
+void TSelect::followTextEdit(LText *text, ActEdit *action)
+{
+    // The edit is recorded as typing starts; what is typed exists only once
+    // the editor lets go, and redo must bring that back, not the old text.
+    QObject::disconnect(textEditWatch);
+    BxGraphicsTextItem *editor = text->editorItem();
+    if (!editor)
+        return;
+    QPointer<LText> watched(text);
+    QPointer<ActEdit> recorded(action);
+    textEditWatch = connect(editor, &BxGraphicsTextItem::lostFocus, this, [this, watched, recorded]() {
+        QObject::disconnect(textEditWatch);
+        if (watched && recorded)
+            recorded->newText = watched->text();
+    });
 }
 
 void TSelect::selectAt(const QPointF &point)
@@ -613,11 +632,12 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
                 const QString oldText = text->text();
                 text->beginEdit();
                 hideFrame();
-                const QString newText = text->text().left(256);
+                const QString newText = cutText(text->text(), 256);
                 auto *action = new ActEdit(text);
                 action->setTextEdit(oldText, newText);
                 setPendingAction(action);
                 text->setText(newText);
+                followTextEdit(text, action);
             } else if (auto *stamp = qobject_cast<LStamp *>(e)) {
                 stamp->beginEditLabel();
                 if (stamp->textItem()) {

@@ -10,6 +10,7 @@
 #include <QRectF>
 
 class DElement;
+class LText;
 class QGraphicsDropShadowEffect;
 class QGraphicsPathItem;
 class QGraphicsScene;
@@ -85,6 +86,7 @@ private:
     bool usesElementHandles() const;
     void selectInRubberBand();
     void captionEditToAction();
+    void followTextEdit(LText *text, ActEdit *action);
     void reportToColorPicker(DElement *e);
     void unusedReport();
     VColorPicker *colorPicker() const;
@@ -92,6 +94,7 @@ private:
     QPointer<VPaintTools> panelGuard;
     QPointer<QGraphicsScene> ownScene;
     QPointer<DBrovix> ownDocument;
+    QMetaObject::Connection textEditWatch;
     QGraphicsPathItem *rubberBand = nullptr;
     QGraphicsPathItem *selectionFrame = nullptr;
     QGraphicsPathItem *handleLayer = nullptr;

@@ -13,21 +13,14 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/support/urlrecorder.h"
+
 #include <functional>
 
 // The program's main window as the message box finds it: by class name.
 class MainWindow : public QWidget
 {
     Q_OBJECT
-};
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
 };
 
 namespace {

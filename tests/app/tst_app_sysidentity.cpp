@@ -8,14 +8,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
+#include "tests/support/urlrecorder.h"
 
 class TstAppSysIdentity : public QObject
 {

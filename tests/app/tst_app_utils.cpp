@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "tests/support/urlrecorder.h"
 
 #include <sys/stat.h>
 
@@ -157,6 +160,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder));  // touches nothing on disk
     }
 
+    // The name's stamp is a 12-hour clock with the English marker.
+    void defaultDocumentPathAt_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("name");
+        const QDate christmas(2026, 12, 25);
+        QTest::newRow("afternoon") << "" << QDateTime(christmas, QTime(15, 4, 5)) << "New Brovix_122526_030405_PM.jpg";
+        QTest::newRow("just after midnight") << "a" << QDateTime(christmas, QTime(0, 30, 0)) << "a_122526_123000_AM.jpg";
+        QTest::newRow("noon") << "a" << QDateTime(christmas, QTime(12, 0, 0)) << "a_122526_120000_PM.jpg";
+        QTest::newRow("morning, new year") << "Shot @ 10:30 / x" << QDateTime(QDate(2027, 1, 2), QTime(9, 59, 59))
+                                           << "Shot_1030__x_010227_095959_AM.jpg";
+    }
+    void defaultDocumentPathAt()
+    {
+        QFETCH(QString, title);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, name);
+        QCOMPARE(::defaultDocumentPathAt(title, when), dataLocation() + QStringLiteral("/Brovix/") + name);
+    }
+
     void nextExportPath_data()
     {
         QTest::addColumn<QStringList>("present");
@@ -242,6 +266,20 @@ private slots:
         QVERIFY(AppPaths::write(QStringLiteral("Brovix"), {QStringLiteral("/opt/machine"), QString()}, AppPaths::Machine));
         QCOMPARE(installDir(), QStringLiteral("/opt/machine"));
         qunsetenv("XDG_CONFIG_DIRS");
+    }
+
+    void forgotPasswordPageOnTheWebHost()
+    {
+        UrlRecorder rec;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &rec, "open");
+        openForgotPasswordPage();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(rec.urls.size(), 1);
+        const QUrl url = rec.urls.first();
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QVERIFY(!url.host().isEmpty());
+        QCOMPARE(url.path(), QStringLiteral("/RForgotPassword.action"));
+        QVERIFY(!url.hasQuery());
     }
 
     void loadAppFontRegistersSlabSerif()

@@ -2,16 +2,59 @@
 
 // A small HTTP/1.1 server on a free loopback port, for tests that fetch
 // image addresses. Each path answers with a fixed status, headers and body.
+// Given a certificate and key it speaks HTTPS instead.
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 class HttpFixture : public QObject
 {
 public:
+    // A throw-away certificate for 127.0.0.1 made with the openssl tool;
+    // false when it cannot be made.
+    static bool makeCertificate(QSslCertificate *certificate, QSslKey *key)
+    {
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                       QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                       dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+                       dir.filePath(QStringLiteral("cert.pem"))});
+        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+            return false;
+        QFile certFile(dir.filePath(QStringLiteral("cert.pem")));
+        QFile keyFile(dir.filePath(QStringLiteral("key.pem")));
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+            return false;
+        *certificate = QSslCertificate(&certFile, QSsl::Pem);
+        *key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
+        return !certificate->isNull() && !key->isNull();
+    }
+
+    explicit HttpFixture(const QSslCertificate &certificate = QSslCertificate(),
+                         const QSslKey &key = QSslKey())
+    {
+        m_server.certificate = certificate;
+        m_server.key = key;
+        connect(&m_server, &QTcpServer::newConnection, this, &HttpFixture::accept);
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
     struct Answer
     {
         int status = 200;
@@ -20,16 +63,13 @@ public:
         QByteArray location;
     };
 
-    HttpFixture()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, &HttpFixture::accept);
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
-
     bool isListening() const { return m_server.isListening(); }
     QString url(const QString &path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3")
+            .arg(m_server.certificate.isNull() ? QStringLiteral("http") : QStringLiteral("https"))
+            .arg(m_server.serverPort())
+            .arg(path);
     }
     void route(const QByteArray &path, const Answer &answer) { m_routes.insert(path, answer); }
     // Requests for this path get no answer until releaseStalled().
@@ -37,8 +77,10 @@ public:
     void releaseStalled()
     {
         m_stalledPaths.clear();
-        for (QTcpSocket *socket : qAsConst(m_stalled))
-            socket->abort();
+        for (const QPointer<QTcpSocket> &socket : qAsConst(m_stalled)) {
+            if (socket)
+                socket->abort();
+        }
         m_stalled.clear();
     }
     int requests(const QByteArray &path) const { return m_requests.value(path); }
@@ -62,6 +104,31 @@ public:
     }
 
 private:
+    class Server : public QTcpServer
+    {
+    public:
+        QSslCertificate certificate;
+        QSslKey key;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override
+        {
+            if (certificate.isNull()) {
+                QTcpServer::incomingConnection(descriptor);
+                return;
+            }
+            auto *socket = new QSslSocket(this);
+            if (!socket->setSocketDescriptor(descriptor)) {
+                delete socket;
+                return;
+            }
+            socket->setLocalCertificate(certificate);
+            socket->setPrivateKey(key);
+            socket->startServerEncryption();
+            addPendingConnection(socket);
+        }
+    };
+
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -96,10 +163,10 @@ private:
         socket->disconnectFromHost();
     }
 
-    QTcpServer m_server;
+    Server m_server;
     QHash<QByteArray, Answer> m_routes;
     QHash<QByteArray, int> m_requests;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_stalledPaths;
-    QList<QTcpSocket *> m_stalled;
+    QList<QPointer<QTcpSocket>> m_stalled;
 };

@@ -15,6 +15,7 @@
 #include "canvas/wscreenshot.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
+#include "mainwindow/v9image.h"
 #include "platform/qxtglobalshortcut.h"
 
 #include "capturefixture.h"
@@ -258,13 +259,85 @@ private slots:
         XCloseDisplay(other);
     }
 
+    void hoverLayout_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("balloonLeft");
+        QTest::addColumn<bool>("balloonAbove");
+        QTest::newRow("middle") << QPoint(700, 300) << true << false;
+        QTest::newRow("near the left edge") << QPoint(40, 300) << false << false;
+        QTest::newRow("near the bottom") << QPoint(700, 1015) << true << true;
+        QTest::newRow("bottom left corner") << QPoint(40, 1015) << false << true;
+    }
+    void hoverLayout()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(bool, balloonLeft);
+        QFETCH(bool, balloonAbove);
+        startOverlay();
+        WScreenshot *overlay = WScreenshot::instance();
+        QVERIFY(xdotool(QStringLiteral("mousemove %1 %2").arg(point.x()).arg(point.y())));
+        const int x = point.x(), y = point.y(), W = overlay->width(), H = overlay->height();
+
+        // The number labels follow the pointer and show where it is.
+        QLabel *numberX = nullptr, *numberY = nullptr;
+        QTRY_VERIFY([&] {
+            numberX = numberY = nullptr;
+            for (QLabel *label : overlay->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (label->pos() == QPoint(x + 5, y + 5))
+                    numberX = label;
+                else if (label->pos() == QPoint(x + 5, y + 15))
+                    numberY = label;
+            }
+            return numberX && numberY;
+        }());
+        QCOMPARE(numberX->text(), QString::number(x));
+        QCOMPARE(numberY->text(), QString::number(y));
+        QCOMPARE(numberX->size(), QSize(100, 10));
+
+        // Four darkened quadrants leave the pointer's row and column clear.
+        QSet<QString> veils, expected;
+        for (QWidget *w : overlay->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<QLabel *>(w) && !qobject_cast<V9Image *>(w))
+                veils << QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+        }
+        for (const QRect &r : {QRect(QPoint(0, 0), QPoint(x - 1, y - 1)), QRect(QPoint(x + 1, 0), QPoint(W - 1, y - 1)),
+                               QRect(QPoint(0, y + 1), QPoint(x - 1, H - 1)),
+                               QRect(QPoint(x + 1, y + 1), QPoint(W - 1, H - 1))})
+            expected << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        QCOMPARE(veils, expected);
+
+        // The hint balloon keeps clear of the pointer and of the screen's edges.
+        const QList<V9Image *> balloons = overlay->findChildren<V9Image *>();
+        QCOMPARE(balloons.size(), 1);
+        QLabel *hint = nullptr;
+        for (QLabel *label : balloons.first()->findChildren<QLabel *>()) {
+            if (label->text().startsWith(QLatin1String("Click and drag")))
+                hint = label;
+        }
+        QVERIFY(hint);
+        QVERIFY(hint->wordWrap());
+        QVERIFY(hint->width() >= 170 && hint->width() <= 220);
+        const int l = hint->width(), m = hint->height();
+        QCOMPARE(hint->pos(), QPoint(5, 5));
+        const int left = balloonLeft ? x - l - 15 : x + 5;
+        const int top = balloonAbove ? y - m - 15 : (balloonLeft ? y + 5 : y + 30);
+        QCOMPARE(balloons.first()->geometry(), QRect(left, top, l + 10, m + 10));
+        QVERIFY(balloons.first()->isVisible());
+
+        QVERIFY(xdotool(QStringLiteral("key Escape")));
+        verifyEnded();
+    }
+
     void veilLeavesACrossThroughThePointer()
     {
         startOverlay();
         QVERIFY(xdotool(QStringLiteral("mousemove 600 500")));
-        QTest::qWait(150);
         const QImage frozen = WScreenshot::instance()->frozenPicture().toImage();
-        const QImage screen = desktopNow();
+        // Waits for the layout to reach the screen, however busy the machine.
+        QImage screen;
+        QTRY_VERIFY((screen = desktopNow()).pixel(600, 100) == frozen.pixel(600, 100)
+                    && screen.pixel(100, 500) == frozen.pixel(100, 500));
         const QString artifacts = qEnvironmentVariable("BROVIX_ARTIFACTS");
         if (!artifacts.isEmpty())
             screen.save(artifacts + QStringLiteral("/capture_overlay.png"));

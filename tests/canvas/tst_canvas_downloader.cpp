@@ -5,6 +5,7 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QtTest>
 
 #include "app/utils.h"
@@ -137,6 +138,47 @@ private slots:
         QFETCH(QString, path);
         const Outcome out = fetch(server.url(path));
         QVERIFY(out.refused());
+        QCOMPARE(QDir(ADownloader::downloadFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList());
+    }
+
+    void httpsNeverFallsBackToHttp()
+    {
+        QSslCertificate certificate;
+        QSslKey key;
+        if (!QSslSocket::supportsSsl() || !HttpFixture::makeCertificate(&certificate, &key))
+            QSKIP("no TLS here to serve https with");
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setCaCertificates(config.caCertificates() << certificate);
+        QSslConfiguration::setDefaultConfiguration(config);
+        HttpFixture secure(certificate, key);
+        QVERIFY(secure.isListening());
+        const QByteArray plainCat = server.url(QStringLiteral("/pictures/cat.png")).toUtf8();
+        secure.route("/s/cat.png", {200, "image/png", cat, {}});
+        secure.route("/s/moved.png", {302, {}, {}, "/s/cat.png"});
+        secure.route("/s/down.png", {302, {}, {}, plainCat});
+        secure.route("/s/later.png", {301, {}, {}, "/s/down.png"});
+        server.route("/r/up.png", {302, {}, {}, secure.url(QStringLiteral("/s/cat.png")).toUtf8()});
+
+        // Over https, within https, and up from http to https.
+        for (const QString &address : {secure.url(QStringLiteral("/s/cat.png")),
+                                       secure.url(QStringLiteral("/s/moved.png")),
+                                       server.url(QStringLiteral("/r/up.png"))}) {
+            const Outcome out = fetch(address);
+            QVERIFY2(out.succeeded(), qPrintable(address));
+            QFile f(out.file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), cat);
+        }
+
+        // Down to http, at once or after an https hop: never asked for.
+        QDir(ADownloader::downloadFolderPath()).removeRecursively();
+        const int plainRequests = server.requests("/pictures/cat.png");
+        for (const QString &address : {secure.url(QStringLiteral("/s/down.png")),
+                                       secure.url(QStringLiteral("/s/later.png"))}) {
+            QVERIFY2(fetch(address).refused(), qPrintable(address));
+        }
+        QCOMPARE(server.requests("/pictures/cat.png"), plainRequests);
         QCOMPARE(QDir(ADownloader::downloadFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList());
     }

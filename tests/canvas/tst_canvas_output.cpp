@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -110,6 +111,8 @@ private slots:
     void autosaveReplacesPreviousFile();
     void autosaveFailingDiskKeepsPreviousFile_data();
     void autosaveFailingDiskKeepsPreviousFile();
+    void firstAutosaveFailingLeavesNoPath();
+    void autosaveLetsGoOfReplacedFileDocument();
     void discardChangesDeletesFile();
 
     void saveBack_data();
@@ -428,6 +431,57 @@ void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile()
     const QStringList after = documentFiles();
     QCOMPARE(after.size(), 1);
     QVERIFY(isReadableDocument(dataFolderPath() + after.first()));
+}
+
+void TstCanvasOutput::firstAutosaveFailingLeavesNoPath()
+{
+    CanvasPage p(QSize(600, 400));
+    {
+        FileSizeLimit limit(256);
+        p.page.updateAutosave();
+    }
+    QVERIFY(!p.doc->saved);
+    QVERIFY(p.doc->dirty);
+    QVERIFY(documentFiles().isEmpty());
+    // No path to a file that was never written, so nothing offers it.
+    QVERIFY(!p.doc->hasFilePath());
+    QCOMPARE(DFileDocument::currentFileDocument(), p.doc->fileDocument);
+    // The picture for the drag-out label is the document's, not a stand-in.
+    QCOMPARE(p.doc->fileDocument->pixmap()->size(), QSize(600, 400));
+
+    p.page.updateAutosave();
+    QVERIFY(p.doc->saved);
+    QCOMPARE(documentFiles().size(), 1);
+    QVERIFY(p.doc->hasFilePath());
+}
+
+void TstCanvasOutput::autosaveLetsGoOfReplacedFileDocument()
+{
+    CanvasPage p(QSize(600, 400));
+    p.page.updateAutosave();
+    QPointer<DFileDocument> first = p.doc->fileDocument;
+    QVERIFY(first);
+    const QString firstPath = first->path();
+    waitForNextSecond();
+    p.addRect(QRectF(10, 10, 30, 30));
+    {
+        FileSizeLimit limit(256);
+        p.page.updateAutosave();
+    }
+    // A failed save keeps the previous file and a full picture to drag.
+    QVERIFY(!p.doc->saved);
+    QCOMPARE(p.doc->fileDocument->path(), firstPath);
+    QCOMPARE(p.doc->fileDocument->pixmap()->size(), QSize(600, 400));
+    QVERIFY(!first);
+    QPointer<DFileDocument> kept = p.doc->fileDocument;
+
+    p.page.updateAutosave();
+    QVERIFY(p.doc->saved);
+    // Every replaced file document is gone with the picture it held.
+    QVERIFY(!kept);
+    QVERIFY(p.doc->fileDocument);
+    QCOMPARE(DFileDocument::currentFileDocument(), p.doc->fileDocument);
+    QCOMPARE(p.doc->fileDocument->document(), p.doc);
 }
 
 void TstCanvasOutput::discardChangesDeletesFile()

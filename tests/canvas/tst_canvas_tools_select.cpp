@@ -5,6 +5,7 @@
 #include "canvas/tools/ttext.h"
 #include "document/aaction.h"
 #include "document/actedit.h"
+#include "elements/bxgraphicstextitem.h"
 #include "elements/bxstamptextitem.h"
 #include "elements/larrow.h"
 #include "elements/lpen.h"
@@ -16,6 +17,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QPushButton>
 #include <QSlider>
 #include <QtTest>
 
@@ -243,6 +245,54 @@ private slots:
         QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.arrow});
     }
 
+    void shiftClickAddsEveryElementUnderThePointer()
+    {
+        Scene s;
+        // A second rectangle whose top edge runs along the first one's.
+        auto *under = new LShape(skRectangle, 6, Qt::blue, QColor());
+        under->firstPoint = QPointF(80, 100);
+        under->secondPoint = QPointF(300, 240);
+        under->rebuildGeometry();
+        s.add(under);
+        s.view->setTool(nullptr);
+        s.click(QPointF(150, 100), Qt::ShiftModifier);
+        QCOMPARE(s.select->selectedElements().size(), 2);
+        QVERIFY(s.select->selectedElements().contains(s.rect));
+        QVERIFY(s.select->selectedElements().contains(under));
+        QCOMPARE(s.undoCount(), 0);
+    }
+
+    void severalSelectedNeverResizeFromAFrameCorner_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::newRow("top-left") << 0;
+        QTest::newRow("top-right") << 1;
+        QTest::newRow("bottom-left") << 2;
+        QTest::newRow("bottom-right") << 3;
+    }
+    void severalSelectedNeverResizeFromAFrameCorner()
+    {
+        QFETCH(int, corner);
+        Scene s;
+        s.view->setTool(nullptr);
+        s.click(s.inside(s.rect));
+        s.click(s.inside(s.text), Qt::ShiftModifier);
+        QCOMPARE(s.select->selectedElements().size(), 2);
+        const QRectF frame = s.select->selectionBounds();
+        const QPointF corners[] = {frame.topLeft(), frame.topRight(), frame.bottomLeft(), frame.bottomRight()};
+        const QPointF at = rounded(corners[corner]);
+        const QRectF rectBefore = s.rect->boundingRect();
+        const QRectF textBefore = s.text->boundingRect();
+        s.drag(at, {at + QPointF(10, 10), at + QPointF(40, 30)});
+        // Either the selection moved as one or it was reselected; no box
+        // changed its size.
+        QCOMPARE(s.rect->boundingRect().size(), rectBefore.size());
+        QCOMPARE(s.text->boundingRect().size(), textBefore.size());
+        const QPointF rectShift = s.rect->boundingRect().topLeft() - rectBefore.topLeft();
+        const QPointF textShift = s.text->boundingRect().topLeft() - textBefore.topLeft();
+        QCOMPARE(rectShift, textShift);
+    }
+
     void rubberBandWithoutTool()
     {
         Scene s;
@@ -304,6 +354,42 @@ private slots:
         QCOMPARE(s.text->text(), QString("Hello there"));
         s.view->redo();
         QCOMPARE(s.text->text(), QString("Hello there"));
+    }
+
+    void redoOfTextEditBringsTypedTextBack()
+    {
+        Scene s;
+        s.click(s.inside(s.text));
+        s.click(s.inside(s.text));
+        QCOMPARE(s.undoCount(), 1);
+        QVERIFY(s.text->editorItem()->hasFocus());
+        QTest::keyClick(s.view->viewport(), Qt::Key_End);
+        QTest::keyClicks(s.view->viewport(), " world");
+        // A click elsewhere ends the typing.
+        s.click(QPointF(1000, 1000));
+        QApplication::processEvents();
+        QCOMPARE(s.text->text(), QString("Hello there world"));
+        QCOMPARE(s.undoCount(), 1);
+        s.view->undo();
+        QCOMPARE(s.text->text(), QString("Hello there"));
+        s.view->redo();
+        QCOMPARE(s.text->text(), QString("Hello there world"));
+        // A second edit session follows only its own action.
+        s.click(s.inside(s.text));
+        s.click(s.inside(s.text));
+        QCOMPARE(s.undoCount(), 2);
+        QTest::keyClick(s.view->viewport(), Qt::Key_End);
+        QTest::keyClicks(s.view->viewport(), "!");
+        s.click(QPointF(1000, 1000));
+        QApplication::processEvents();
+        s.view->undo();
+        QCOMPARE(s.text->text(), QString("Hello there world"));
+        s.view->undo();
+        QCOMPARE(s.text->text(), QString("Hello there"));
+        s.view->redo();
+        QCOMPARE(s.text->text(), QString("Hello there world"));
+        s.view->redo();
+        QCOMPARE(s.text->text(), QString("Hello there world!"));
     }
 
     void recolourKeepsHighlighterTranslucent()
@@ -436,7 +522,10 @@ private slots:
         tool->deselectAll();
         tool->refreshFrame();
         QVERIFY(!tool->frameVisible());
+        // Its button is laid out nowhere; it goes with the tool.
+        QPointer<QPushButton> button(tool->button());
         delete tool;
+        QVERIFY(button.isNull());
         // A new document in the view brings a new selection tool.
         TSelect *old = s.select;
         QPointer<TSelect> guard(old);

@@ -36,6 +36,7 @@ private slots:
     void fitPercent_data();
     void fitPercent();
     void fitToWindowScale();
+    void fittingDocumentShownAtTrueSize();
     void drawingGestureAddsOneElement();
     void cropBarKeys_data();
     void cropBarKeys();
@@ -130,6 +131,26 @@ void TestCanvasView::fitToWindowScale()
     AppSettings::instance()->setFitToWindow(false);
     view->doZoomToNumber(3);
     QCOMPARE(view->viewScale(), float(1.0 * 0.9999));
+}
+
+void TestCanvasView::fittingDocumentShownAtTrueSize()
+{
+    auto w = freshWindow();
+    w->show();
+    w->onShowCanvas(pictureDocument(400, 300));
+    QTest::qWait(50);
+    BxCanvas *view = w->canvas()->canvasView();
+    // The view is the scaled picture's size in whole pixels (the scale keeps
+    // just under 1 so it never rounds past the available area).
+    QCOMPARE(view->viewport()->size(), QSize(399, 299));
+    // The picture fills the view with no margin: about 99.7 %, not 98.7 %.
+    QVERIFY2(qAbs(view->transform().m11() - 399.0 / 400) < 1e-6,
+             qPrintable(QString::number(view->transform().m11())));
+    QVERIFY(qAbs(view->transform().m22() - 299.0 / 300) < 1e-6);
+    QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+    const QPointF corner = view->mapToScene(QPoint(399, 299));
+    QVERIFY2(qAbs(corner.x() - 400) < 0.01 && qAbs(corner.y() - 300) < 0.01,
+             qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
 }
 
 void TestCanvasView::drawingGestureAddsOneElement()

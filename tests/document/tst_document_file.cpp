@@ -631,6 +631,9 @@ void TestDocumentFile::placeholderPixmap()
     const QImage img = p->toImage();
     QCOMPARE(img.pixel(0, 0), img.pixel(99, 99));
     QCOMPARE(img.pixel(50, 50), img.pixel(0, 0));
+    // Handing back the held picture keeps it whole.
+    blank.setPixmap(*blank.pixmap());
+    QCOMPARE(blank.pixmap()->toImage(), img);
     QVERIFY(DFileDocument::dateTitle().contains(QRegularExpression("^\\d{1,2}/\\d{1,2}/\\d\\d \\d{1,2}:\\d\\d [AP]M$")));
 }
 

@@ -104,6 +104,8 @@ void TestDocumentJson::readNumbers_data()
     QTest::newRow("exponent without point") << "1e3" << QVariant(qulonglong(0));
     QTest::newRow("minus inside") << "1-2" << QVariant(qulonglong(0));
     QTest::newRow("double exponent") << "1.5e2" << QVariant(150.0);
+    QTest::newRow("overflowing exponent") << "1.0e999" << QVariant(0.0);
+    QTest::newRow("overflowing negative") << "-1.5e400" << QVariant(0.0);
 }
 
 void TestDocumentJson::readNumbers()
@@ -262,6 +264,22 @@ void TestDocumentJson::getters()
     QVariantMap mm;
     QVERIFY(readDomMap(m, "m", mm));
     QVERIFY(!readDomMap(m, "l", mm));
+
+    // Texts that convert to non-finite numbers are not numbers here.
+    const QVariantMap odd = parseJson(R"({"nan": "nan", "inf": "inf", "minf": "-inf",
+                                         "r": {"x": 0, "y": 0, "width": "inf", "height": 5}})").toMap();
+    for (const char* key : {"nan", "inf", "minf"}) {
+        d = 2.0;
+        QVERIFY2(!readDomDouble(odd, key, d), key);
+        QCOMPARE(d, 2.0);
+        QCOMPARE(readDomDoubleOr(odd, key, 1.0), 1.0);
+    }
+    QRectF r(1, 2, 3, 4);
+    QVERIFY(!readDomRect(odd, "r", r));
+    QCOMPARE(r, QRectF(1, 2, 3, 4));
+    QPointF p(5, 5);
+    QVERIFY(!readPointFromMap(parseJson(R"({"x": "nan", "y": 2})").toMap(), p));
+    QCOMPARE(p, QPointF(0, 2));
 }
 
 void TestDocumentJson::pointsAndRects()

@@ -254,6 +254,9 @@ void TestDocumentModel::readTree_data()
         << json(R"({"type": "Document", "frame": {"x": 0, "y": 0, "width": 50, "height": 40}})") << true << "" << def;
     QTest::newRow("frame read") << json(R"({"type": "Document", "frame": {"x": 1, "y": 2, "width": 50, "height": 40}, "children": []})")
                                 << true << "" << QRectF(1, 2, 50, 40);
+    QTest::newRow("non-finite frame ignored")
+        << json(R"({"type": "Document", "frame": {"x": "nan", "y": 0, "width": "inf", "height": 9.0e999}, "children": []})")
+        << true << "" << def;
     QTest::newRow("zero frame: union of elements")
         << json(R"({"type":"Document","frame":{"x":0,"y":0,"width":0,"height":0},"children":[{"type":"Layer","layerId":"__annotation__","children":[
                {"type":"Vector","path":"","extension":{"type":"Line","startPoint":{"x":10,"y":10},"endPoint":{"x":90,"y":10}}}]}]})")
@@ -367,6 +370,17 @@ void TestDocumentModel::titleAndDefaults()
     QCOMPARE(d.title(), QString("Brovix"));
     QCOMPARE(d.creatorName, QString("unknown"));
     QCOMPARE(d.creatorVersion, QString("unknown"));
+
+    // A scale factor that is no finite number falls back to 1, also for
+    // the documents that come after.
+    for (const char* factor : {R"("inf")", R"("nan")", R"("-inf")"}) {
+        PngChunkContainer odd;
+        odd.addChunk(QByteArray(R"({"type":"Document","children":[],"contentScaleFactor":)") + factor + "}",
+                     kChunkDom);
+        DBrovix o(nullptr, odd);
+        QCOMPARE(o.scaleFactor(), 1.0);
+        QCOMPARE(DBrovix::fallbackScaleFactor(), 1.0);
+    }
 
     DBrovix untitled(nullptr, doBlank, nullptr);
     untitled.setTitle(QString());

@@ -373,6 +373,17 @@ void TestDocumentUndo::editColourKeepsHighlighterAlpha()
     QCOMPARE(shape->strokeColor.alpha(), 255);
     e.undo(nullptr, nullptr);
     QCOMPARE(hiliter->strokeColor.rgba(), hiBefore.rgba());
+
+    // Redo gives what the creator gave: each element's own alpha, also when
+    // the new colour itself is translucent.
+    ActEdit t(shape.data());
+    t.setColor(QColor(10, 20, 30, 90));
+    shape->setColor(QColor(10, 20, 30, shape->pickedColor.alpha()));
+    const QRgb applied = shape->pickedColor.rgba();
+    t.undo(nullptr, nullptr);
+    t.redo(nullptr, nullptr);
+    QCOMPARE(shape->pickedColor.rgba(), applied);
+    QCOMPARE(shape->strokeColor.alpha(), 255);
 }
 
 void TestDocumentUndo::editText()
@@ -460,8 +471,14 @@ void TestDocumentUndo::cropUndo()
     stack.undo(&doc, &scene);
     QCOMPARE(doc.bounds, QRectF(0, 0, 200, 100));
     QCOMPARE(doc.background()->pixmap.toImage(), pic.toImage());
+    // The picture lies where it lay before, at its own scale.
+    QCOMPARE(doc.background()->frame, QRectF(0, 0, 200, 100));
+    QGraphicsItem* item = doc.background()->items().value(0);
+    QVERIFY(item);
+    QCOMPARE(item->sceneBoundingRect(), QRectF(0, 0, 200, 100));
     stack.redo(&doc, &scene);
     QCOMPARE(doc.bounds, QRectF(20, 10, 50, 40));
+    QCOMPARE(item->sceneBoundingRect(), QRectF(20, 10, 50, 40));
     doc.clearElements();
 
     DBrovix blank(nullptr, doBlank, nullptr);

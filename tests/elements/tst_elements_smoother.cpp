@@ -90,6 +90,8 @@ void TestSmoother::thinning_data()
     const QPointF a(0, 0), far(200, 100);
     QTest::newRow("manhattan 0.9 dropped") << Points{ a, { 0.6, 0.3 }, { 50, 50 }, far } << 3;
     QTest::newRow("manhattan 1.1 kept") << Points{ a, { 0.6, 0.5 }, { 50, 50 }, far } << 4;
+    // The tolerance is 100 times the single-precision 0.01, not a rounded 1.
+    QTest::newRow("manhattan just under 1 kept") << Points{ a, { 0.5, 0.49999999 }, { 50, 50 }, far } << 4;
     QTest::newRow("flat box keeps all") << Points{ { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } } << 4;
     QTest::newRow("repeated points") << Points{ a, a, a, a, { 50, 50 }, { 50, 50 }, far } << 3;
 }

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTextCursor>
 #include <cmath>
 
 namespace {
@@ -61,6 +62,8 @@ private slots:
     void labelJumpsAtViewEdge();
     void pasteIsCut();
     void emptiedLabelGetsCaption();
+    void typedCaptionWaitsForCommit_data();
+    void typedCaptionWaitsForCommit();
     void toggleLabel();
     void tailUndo();
     void typeFromId_data();
@@ -242,7 +245,16 @@ void TestStamp::pasteIsCut()
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     scene.sendEvent(s->textItem(), &paste);
     QCOMPARE(s->textItem()->toPlainText(), QStringLiteral("one two three four five si"));
-    QCOMPARE(s->textItem()->text(), QStringLiteral("one two three four five si"));
+    QCOMPARE(s->textItem()->trimmedText(), QStringLiteral("one two three four five si"));
+    // Pasting is typing: the stored caption stays until the edit is recorded.
+    QCOMPARE(s->textItem()->text(), QStringLiteral("Approved"));
+
+    // A paste is never cut between the halves of a surrogate pair.
+    QGuiApplication::clipboard()->setText(QString(25, 'a') + QString::fromUtf8("😀 tail"));
+    scene.sendEvent(s->textItem(), &paste);
+    QCOMPARE(s->textItem()->toPlainText(), QString(25, 'a'));
+    QGuiApplication::clipboard()->setText("one   two\tthree four five six seven eight nine ten");
+    scene.sendEvent(s->textItem(), &paste);
 
     // Typing stops at 27 characters.
     for (int i = 0; i < 5; ++i) {
@@ -278,6 +290,43 @@ void TestStamp::emptiedLabelGetsCaption()
     QCOMPARE(s->textItem()->toPlainText(), QStringLiteral("Wow!"));
     QVERIFY(s->isLabelVisible());
     QCOMPARE(s->textItem()->textInteractionFlags(), Qt::NoTextInteraction);
+    removeAll(s);
+    delete s;
+}
+
+void TestStamp::typedCaptionWaitsForCommit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("trailing space") << "Hello " << "Hello";
+    QTest::newRow("only spaces") << "   " << "Wow!";
+    QTest::newRow("same as stored") << " Hey " << "Hey";
+}
+
+void TestStamp::typedCaptionWaitsForCommit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QGraphicsScene scene;
+    activate(scene);
+    LStamp* s = LStamp::createWithoutTail(stExclaim, QRectF(0, 0, 100, 100), "Hey", 2);
+    addAll(scene, s);
+    s->beginEditLabel();
+    s->textItem()->setPlainText(typed.left(typed.size() - 1));
+    QTextCursor end = s->textItem()->textCursor();
+    end.movePosition(QTextCursor::End);
+    s->textItem()->setTextCursor(end);
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed.right(1));
+    scene.sendEvent(s->textItem(), &k);
+    s->textItem()->clearFocus();
+    QCOMPARE(s->textItem()->toPlainText(), shown);
+    QCOMPARE(s->textItem()->trimmedText(), shown);
+    // Whatever trimming or the default caption made of the typing, the
+    // stored caption is the one an edit is recorded against.
+    QCOMPARE(s->textItem()->text(), QStringLiteral("Hey"));
+    s->textItem()->commitText(shown);
+    QCOMPARE(s->textItem()->text(), shown);
+    QCOMPARE(s->textItem()->toPlainText(), shown);
     removeAll(s);
     delete s;
 }
@@ -440,6 +489,9 @@ void TestStamp::drawn()
     QVERIFY(img.pixelColor(50 - 15, 50).lightness() > 240);
     QCOMPARE(img.pixelColor(50 + 40, 50), red);
     QCOMPARE(img.pixelColor(50, 50 + 40), QColor(60, 60, 60));
+    // The ring casts its shadow downwards.
+    QVERIFY2(img.pixelColor(50, 50 + 29).lightness() < 50, qPrintable(img.pixelColor(50, 50 + 29).name()));
+    QVERIFY(img.pixelColor(50, 50 + 29).lightness() < img.pixelColor(50, 50 - 29).lightness());
     // The tail points right, so the caption's dark banner sits on the left.
     QCOMPARE(s->labelSide, 1);
     QVERIFY2(img.pixelColor(18, 50).lightness() < 30, qPrintable(img.pixelColor(18, 50).name()));

@@ -72,6 +72,7 @@ private slots:
     void boundingRect();
     void tinySizeStillHasItems();
     void cloneAndMove();
+    void rotationStaysOnItems();
     void drawnWithOutline();
 };
 
@@ -324,6 +325,25 @@ void TestText::cloneAndMove()
     QVERIFY(!copy->ownsItem(t.fill()));
 }
 
+void TestText::rotationStaysOnItems()
+{
+    LText t("Hi", Qt::red, 24, QPointF(10, 10));
+    const QRectF r = t.boundingRect();
+    t.rotateBy(90);
+    const QTransform turned = t.outline()->transform();
+    QVERIFY(!turned.isIdentity());
+    QCOMPARE(t.fill()->transform(), turned);
+    QVERIFY(t.editorItem()->transform().isIdentity());
+    // About the middle of the text's own box.
+    const QPointF middle(r.width() / 2, r.height() / 2);
+    QVERIFY((turned.map(middle) - middle).manhattanLength() < 1e-9);
+    // Not a field: a layout keeps it, a copy does not have it.
+    t.setColor(Qt::blue);
+    QCOMPARE(t.outline()->transform(), turned);
+    QScopedPointer<DElement> copy(t.clone());
+    QVERIFY(qobject_cast<LText*>(copy.data())->outline()->transform().isIdentity());
+}
+
 void TestText::drawnWithOutline()
 {
     LText t("HH", Qt::red, 36, QPointF(10, 10));
@@ -334,17 +354,29 @@ void TestText::drawnWithOutline()
     QPainter p(&img);
     scene.render(&p, QRectF(0, 0, 200, 100), QRectF(0, 0, 200, 100));
     p.end();
-    int red = 0, white = 0;
+    int red = 0, white = 0, dark = 0;
+    double whiteY = 0, darkY = 0, whiteX = 0, darkX = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
-            if (c == QColor(Qt::red))
+            if (c == QColor(Qt::red)) {
                 ++red;
-            else if (c == QColor(Qt::white))
+            } else if (c == QColor(Qt::white)) {
                 ++white;
+                whiteX += x;
+                whiteY += y;
+            } else if (c.red() < 110 && c.red() == c.green() && c.green() == c.blue()) {
+                ++dark;
+                darkX += x;
+                darkY += y;
+            }
         }
     QVERIFY2(red > 50, qPrintable(QString::number(red)));
     QVERIFY2(white > 20, qPrintable(QString::number(white)));
+    // The outline casts a grey shadow down and to the right.
+    QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    QVERIFY(darkY / dark > whiteY / white + 1);
+    QVERIFY(darkX / dark > whiteX / white);
     removeAll(scene, &t);
 }
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QVariantAnimation>
 
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
@@ -56,6 +57,7 @@ private slots:
     void calloutPlacement_data();
     void calloutPlacement();
     void calloutTimesOut();
+    void calloutLoaderTurns();
     void calloutClosesLater();
     void closeSlotOnHiddenCallout();
     void lateResultForReplacedDocument();
@@ -236,6 +238,29 @@ void TestGuard::calloutTimesOut()
     // A late answer still shows its outcome.
     w->updateSavingCallout(true);
     QCOMPARE(w->savingCalloutText()->text(), QStringLiteral("Saved!"));
+}
+
+void TestGuard::calloutLoaderTurns()
+{
+    auto w = freshWindow();
+    w->show();
+    w->showSavingCallout(-1);
+    auto *spin = w->savingCallout()->findChild<QVariantAnimation *>(QStringLiteral("calloutLoader"));
+    QVERIFY(spin);
+    QCOMPARE(spin->state(), QAbstractAnimation::Running);
+    auto *icon = qobject_cast<QLabel *>(spin->parent());
+    QVERIFY(icon && !icon->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(icon->size(), QSize(18, 18));
+    // The picture turns: a later frame differs from the first.
+    const QImage first = icon->pixmap(Qt::ReturnByValue).toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(icon->pixmap(Qt::ReturnByValue).toImage() != first, 2000);
+    const QString artifacts = qEnvironmentVariable("BROVIX_ARTIFACTS");
+    if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+        w->grab().save(artifacts + QStringLiteral("/mainwindow_callout.png"));
+    // The outcome replaces the loader with its icon.
+    w->updateSavingCallout(true);
+    QVERIFY(!w->savingCallout()->findChild<QVariantAnimation *>(QStringLiteral("calloutLoader")));
+    QCOMPARE(icon->pixmap(Qt::ReturnByValue).size(), QSize(16, 16));
 }
 
 void TestGuard::calloutClosesLater()

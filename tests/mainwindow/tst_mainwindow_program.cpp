@@ -4,14 +4,16 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 
 // The whole program under a real X server: started with an image path, its
-// window shows that image.
+// window shows that image; on first use the welcome slide lies over it.
 class TestProgram : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void showsImageFromCommandLine_data();
     void showsImageFromCommandLine();
 
 private:
@@ -27,8 +29,25 @@ private:
     }
 };
 
+void TestProgram::showsImageFromCommandLine_data()
+{
+    QTest::addColumn<bool>("firstUse");
+    QTest::addColumn<QString>("shotName");
+    QTest::newRow("returning user") << false << "mainwindow_program.png";
+    QTest::newRow("first use") << true << "mainwindow_program_intro.png";
+}
+
 void TestProgram::showsImageFromCommandLine()
 {
+    QFETCH(bool, firstUse);
+    QFETCH(QString, shotName);
+    {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("Jandrove"), QStringLiteral("Brovix"));
+        settings.clear();
+        settings.setValue(QStringLiteral("doIntro"), firstUse);
+    }
+
     const QString program = qEnvironmentVariable("BROVIX_BINARY_DIR") + QStringLiteral("/brovix");
     QVERIFY2(QFileInfo::exists(program), qPrintable(program));
 
@@ -47,9 +66,11 @@ void TestProgram::showsImageFromCommandLine()
     brovix.start(program, {path});
     QVERIFY(brovix.waitForStarted(5000));
 
-    // The picture is shown at 100 %, so both halves appear nearly whole.
+    // The picture is shown at 100 %, so both halves appear nearly whole; on
+    // first use the welcome slide with the logo covers the page instead.
     QImage shot;
     const int wanted = 160 * 200 * 9 / 10;
+    const QRgb logo = qRgb(0xfd, 0x00, 0x59);
     QElapsedTimer clock;
     clock.start();
     bool seen = false;
@@ -57,21 +78,28 @@ void TestProgram::showsImageFromCommandLine()
         QTest::qWait(250);
         shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
             QImage::Format_RGB32);
-        if (countColour(shot, blue) >= wanted && countColour(shot, orange) >= wanted) {
+        if (firstUse ? countColour(shot, logo) >= 50 * 50
+                     : countColour(shot, blue) >= wanted && countColour(shot, orange) >= wanted) {
             seen = true;
             break;
         }
     }
     QTest::qWait(300);
-    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
     const QString artifacts = qEnvironmentVariable("BROVIX_ARTIFACTS");
     if (!artifacts.isEmpty()) {
         QDir().mkpath(artifacts);
-        shot.save(artifacts + QStringLiteral("/mainwindow_program.png"));
+        shot.save(artifacts + QLatin1Char('/') + shotName);
     }
     brovix.kill();
     brovix.waitForFinished(5000);
-    QVERIFY2(seen, "the window never showed the picture");
+    QVERIFY2(seen, firstUse ? "the welcome slide never showed" : "the window never showed the picture");
+    if (firstUse) {
+        // Nothing of the picture may be painted over the slide.
+        QCOMPARE(countColour(shot, blue), 0);
+        QCOMPARE(countColour(shot, orange), 0);
+    }
 }
 
 QTEST_MAIN(TestProgram)

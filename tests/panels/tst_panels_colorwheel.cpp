@@ -200,10 +200,14 @@ private slots:
         QSignalSpy spy(w.data(), &VColorWheel::colorChanged);
         w->setColor(Qt::black);
         QCOMPARE(w->selectorPosition(), w->blackCornerPos());
-        QVERIFY(std::abs(w->currentHue() - 100) <= 1);
+        QCOMPARE(w->currentHue(), 100);
         w->setColor(Qt::white);
         QCOMPARE(w->selectorPosition(), w->whiteCornerPos());
-        QVERIFY(std::abs(w->currentHue() - 100) <= 1);
+        QCOMPARE(w->currentHue(), 100);
+        // Greys pushed in again and again never turn the hue.
+        for (int i = 0; i < 20; ++i)
+            w->setColor(QColor(128, 128, 128));
+        QCOMPARE(w->currentHue(), 100);
         QCOMPARE(spy.count(), 0);
     }
 

@@ -2,7 +2,7 @@
 # machine identity, launching, the keyring.
 brovix_test(tst_platform_singleinstance SOURCES ${BROVIX_TEST_DIR}/tst_platform_singleinstance.cpp
             AREAS platform)
-brovix_test(tst_platform_layers SOURCES ${BROVIX_TEST_DIR}/tst_platform_layers.cpp
+brovix_test(tst_platform_layers SOURCES ${BROVIX_TEST_DIR}/tst_platform_layers.cpp ${BROVIX_URL_RECORDER}
             AREAS platform)
 # Against a real keyring daemon on a private session bus (skips without one).
 brovix_test(tst_platform_keyring SOURCES ${BROVIX_TEST_DIR}/tst_platform_keyring.cpp

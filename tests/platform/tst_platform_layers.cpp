@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/urlrecorder.h"
+
 namespace {
 // Splits an Exec value the way a desktop launcher does: string escapes
 // first, then the quoting rules of the Exec key.
@@ -44,15 +46,6 @@ QStringList decodeExec(const QString &raw)
     return args;
 }
 } // namespace
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TstPlatformLayers : public QObject
 {

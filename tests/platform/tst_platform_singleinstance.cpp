@@ -169,6 +169,25 @@ private slots:
         QCOMPARE(received.count(), 1);
     }
 
+    // Only the exact bytes of "wake up!" raise: a byte-order mark in front
+    // is part of another text.
+    void byteOrderMarkIsNotWakeUp()
+    {
+        SingleInstance first(QString::fromLatin1(appId));
+        QWidget window;
+        window.showMinimized();
+        first.setActivationWindow(&window);
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        QLocalSocket s;
+        s.connectToServer(first.serverPath());
+        QVERIFY(s.waitForConnected(1000));
+        s.write(frame("\xef\xbb\xbfwake up!", 11));
+        QVERIFY(s.waitForBytesWritten(1000));
+        QVERIFY(QTest::qWaitFor([&] { return received.count() == 1; }, 2000));
+        QCOMPARE(received.first().first().toString(), QStringLiteral("\ufeffwake up!"));
+        QVERIFY(window.isMinimized());
+    }
+
     void decodeFrame_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -186,6 +205,9 @@ private slots:
         QTest::newRow("huge count") << frame("x", 0xffffffffu) << int(SingleInstance::Malformed) << "";
         QTest::newRow("bad utf-8") << frame("\xc3\x28", 2) << int(SingleInstance::Malformed) << "";
         QTest::newRow("cut utf-8") << frame("\xe5\x90", 2) << int(SingleInstance::Malformed) << "";
+        // A byte-order mark is part of the text, not a header to skip.
+        QTest::newRow("leading BOM") << frame("\xef\xbb\xbfwake up!", 11) << int(SingleInstance::Complete)
+                                     << QStringLiteral("\ufeffwake up!");
     }
     void decodeFrame()
     {

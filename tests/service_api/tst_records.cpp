@@ -133,6 +133,8 @@ class TestRecords : public QObject {
 private slots:
     void writtenBytes_data();
     void writtenBytes();
+    void defaultRecordBytes_data();
+    void defaultRecordBytes();
     void roundTripEveryRecord_data();
     void roundTripEveryRecord();
     void readOutcomes_data();
@@ -303,6 +305,55 @@ void TestRecords::writtenBytes_data()
 }
 
 void TestRecords::writtenBytes()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(written, expected);
+}
+
+void TestRecords::defaultRecordBytes_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("expected");
+    using namespace juma_test;
+    const std::string noStrings = Bytes().field(T_STRING, 1).str("").field(T_STRING, 2).str("")
+        .field(T_STRING, 3).str("").field(T_STRING, 4).str("");
+    const std::string pageHead = Bytes().field(T_I32, 1).i32(0).field(T_I32, 2).i32(0)
+        .field(T_LIST, 3).list(T_STRUCT, 0);
+    // Only required and default fields go out of a default record; every
+    // record not named here has neither and writes the stop alone.
+    const std::map<std::string, std::string> withFields = {
+        {"JUMAUserException", Bytes().field(T_I32, 1).i32(0).stop()},
+        {"JUMASystemException", Bytes().field(T_I32, 1).i32(0).stop()},
+        {"PremiumInfo", Bytes().field(T_I64, 1).i64(0).field(T_BOOL, 2).u8(0).field(T_BOOL, 3).u8(0)
+             .field(T_BOOL, 5).u8(0).field(T_BOOL, 6).u8(0).field(T_BOOL, 7).u8(0).field(T_BOOL, 8).u8(0).stop()},
+        {"PublicUserInfo", Bytes().field(T_I32, 1).i32(0).field(T_STRING, 2).str("").stop()},
+        {"AuthenticationResult",
+         Bytes().field(T_I64, 1).i64(0).field(T_STRING, 2).str("").field(T_I64, 3).i64(0).stop()},
+        {"BootstrapSettings", Bytes().raw(noStrings).stop()},
+        {"BootstrapProfile", Bytes().field(T_STRING, 1).str("").field(T_STRUCT, 2).raw(noStrings).stop().stop()},
+        {"BootstrapInfo", Bytes().field(T_LIST, 1).list(T_STRUCT, 0).stop()},
+        {"SyncState", Bytes().field(T_I64, 1).i64(0).field(T_I64, 2).i64(0).field(T_I32, 3).i32(0).stop()},
+        {"SyncChunk", Bytes().field(T_I64, 1).i64(0).field(T_I32, 3).i32(0).stop()},
+        {"NoteList", Bytes().raw(pageHead).stop()},
+        {"NotesMetadataList", Bytes().raw(pageHead).stop()},
+        {"NoteMetadata", Bytes().field(T_STRING, 1).str("").stop()},
+        {"NoteVersionId", Bytes().field(T_I32, 1).i32(0).field(T_I64, 2).i64(0).field(T_I64, 3).i64(0)
+             .field(T_STRING, 4).str("").stop()},
+        {"SearchSuggestion", Bytes().field(T_STRING, 1).str("").stop()},
+        {"AdImpressions", Bytes().field(T_I32, 1).i32(0).field(T_I32, 2).i32(0).field(T_I32, 3).i32(0).stop()},
+    };
+    int named = 0;
+    for (const auto& c : allRecords()) {
+        const auto it = withFields.find(c.name);
+        named += it != withFields.end();
+        QTest::newRow(c.name) << hex(c.defaultBytes())
+                              << hex(it != withFields.end() ? it->second : std::string(Bytes().stop()));
+    }
+    QCOMPARE(named, int(withFields.size()));
+}
+
+void TestRecords::defaultRecordBytes()
 {
     QFETCH(QByteArray, written);
     QFETCH(QByteArray, expected);

@@ -34,14 +34,42 @@ private slots:
         QFile::remove(dataFolderPath() + QStringLiteral("server.cfg"));
     }
 
+    // The service may key on these exact texts, whatever system runs here.
+    void identityTexts_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("clientName") << "clientName" << "Brovix Win32/2.3.2.176; Windows/Windows 7 SP 1; ";
+        QTest::newRow("clientName again") << "clientName twice" << "Brovix Win32/2.3.2.176; Windows/Windows 7 SP 1; ";
+        QTest::newRow("clientName after edition change") << "clientName kovastin"
+                                                         << "Brovix Win32/2.3.2.176; Windows/Windows 7 SP 1; ";
+        QTest::newRow("versionString") << "versionString" << "2.3.2.176";
+        QTest::newRow("consumerKey") << "consumerKey" << "jd-w32-brovix-new";
+        QTest::newRow("clientCode") << "clientCode" << "brovix-win32";
+    }
     void identityTexts()
     {
-        QCOMPARE(NCore::versionString(), QStringLiteral("2.3.2.176"));
-        QCOMPARE(NCore::consumerKey(), QStringLiteral("jd-w32-brovix-new"));
+        QFETCH(QString, which);
+        QFETCH(QString, expected);
+        QString got;
+        if (which == QLatin1String("clientName")) {
+            got = NCore::clientName();
+        } else if (which == QLatin1String("clientName twice")) {
+            NCore::clientName();
+            got = NCore::clientName();
+        } else if (which == QLatin1String("clientName kovastin")) {
+            NCore::setServiceEdition(true);
+            NCore::setServerOverride(QStringLiteral("stage.example.com"));
+            got = NCore::clientName();
+        } else if (which == QLatin1String("versionString")) {
+            got = NCore::versionString();
+        } else if (which == QLatin1String("consumerKey")) {
+            got = NCore::consumerKey();
+        } else {
+            got = NCore::clientCode();
+        }
+        QCOMPARE(got, expected);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(NCore::consumerSecret()).hasMatch());
-        QCOMPARE(NCore::clientName(), QStringLiteral("Brovix Win32/2.3.2.176; Windows/Windows 7 SP 1; "));
-        QCOMPARE(NCore::clientName(), NCore::clientName());
-        QCOMPARE(NCore::clientCode(), QStringLiteral("brovix-win32"));
     }
 
     void userAgentIsMadeOnceAndLogsLanguage()
