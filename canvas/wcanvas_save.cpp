@@ -108,10 +108,10 @@ void WCanvas::updateAutosave()
 
     const QString newPath = defaultDocumentPath(document->title());
     const QString oldPath = document->hasFilePath() ? document->fileDocument->path() : QString();
-    // A file document with a path was made by an earlier save here and is
-    // held by nothing but the document; once replaced it would only keep
-    // a full-size picture alive.
-    DFileDocument *previous = oldPath.isEmpty() ? nullptr : document->fileDocument;
+    // The record the document is bound to now (its first one, or the one
+    // made by an earlier save here) is held by nothing but the document; once
+    // replaced it would only keep a full-size picture alive.
+    DFileDocument *previous = document->fileDocument;
 
     const QPixmap rendered = canvas->renderImage();
     document->setFileDocumentPath(newPath);
@@ -126,15 +126,14 @@ void WCanvas::updateAutosave()
             QFile::remove(newPath);
     }
     if (!ok) {
-        // The previous file is still whole; keep the document bound to it
-        // so that it stays the one a later save or discard replaces, and a
-        // document never saved keeps no path to a file that is not there.
-        // The picture stays with it for the drag-out label.
-        qWarning().noquote() << "autosave failed:" << newPath << document->fileDocument->errorString();
-        document->setFileDocumentPath(oldPath);
+        // The previous file is still whole; the document goes back to its
+        // record, so that it stays the one a later save or discard replaces,
+        // and a document never saved keeps no path to a file that is not
+        // there. The picture stays with it for the drag-out label.
+        qWarning().noquote() << "autosave failed:" << newPath << attempt->errorString();
+        document->restoreFileDocument(previous);
         document->setRenderedPixmap(rendered);
         delete attempt;
-        delete previous;
         return;
     }
     delete previous;

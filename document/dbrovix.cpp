@@ -307,6 +307,17 @@ void DBrovix::setFileDocumentPath(const QString& path)
     DFileDocument::setCurrentFileDocument(fileDocument);
 }
 
+void DBrovix::restoreFileDocument(DFileDocument* record)
+{
+    if (fileDocument && fileDocument != record)
+        fileDocument->releaseDocument();
+    fileDocument = nullptr;
+    if (record) {
+        record->adoptDocument(this);
+        DFileDocument::setCurrentFileDocument(record);
+    }
+}
+
 void DBrovix::setRenderedPixmap(const QPixmap& pixmap)
 {
     if (fileDocument)

@@ -75,6 +75,9 @@ public:
     void resizeDocument(const QRectF& rect);
 
     void setFileDocumentPath(const QString& path);
+    // Binds the document to a record it had before, letting go of the
+    // current one (which the caller then deletes).
+    void restoreFileDocument(DFileDocument* record);
     void setRenderedPixmap(const QPixmap& pixmap);
     bool hasFilePath() const;
     // Deletes an owner without path, and this document with it.

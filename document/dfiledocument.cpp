@@ -166,6 +166,13 @@ void DFileDocument::releaseDocument()
     m_document = nullptr;
 }
 
+void DFileDocument::adoptDocument(DBrovix* document)
+{
+    m_document = document;
+    if (document)
+        document->fileDocument = this;
+}
+
 bool DFileDocument::isNew() const
 {
     return m_blank;

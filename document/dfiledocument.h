@@ -29,6 +29,8 @@ public:
     const QString& path() const;
     bool isSaved() const;
     void releaseDocument();
+    // Takes the document back after a replacement of this record failed.
+    void adoptDocument(DBrovix* document);
     bool isNew() const;
     // Writes the document file at path(); false (with errorString()) when
     // it could not be written. The old file stays whole on failure.

@@ -399,6 +399,13 @@ void LStamp::setLabel(const QString& text, int side)
 
 void LStamp::setLabelText(const QString& text)
 {
+    if (text.isEmpty()) {
+        // Replaying a hidden caption hides it as the toggle did, keeping
+        // what the user typed for the next time it is shown.
+        labelItem->hide();
+        rebuildGeometry();
+        return;
+    }
     setLabel(text, labelSide);
 }
 

@@ -48,6 +48,7 @@
 #include "panels/vpainttools.h"
 #include "panels/vshapepicker.h"
 #include "platform/qxtglobalshortcut.h"
+#include "service/session/ncore.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ public:
 
     QString versionString() const override { return MainWindow::versionString(); }
     QSizeF canvasSize() const override { return m_window->canvasRect(); }
+    QString clientName() const override { return NCore::clientName(); }
     void showMessage(const QString &text) override { VMessageBox::showMessage(text, m_window); }
     void showSavingCallout(int shareMethod) override { m_window->showSavingCallout(shareMethod); }
     void updateSavingCallout(bool success) override { m_window->updateSavingCallout(success); }
@@ -504,8 +506,9 @@ void MainWindow::retireDocument(DBrovix *doc)
 {
     if (!doc)
         return;
-    // A save still running for it reports back to it; it goes afterwards.
-    if (doc == calloutDocument && calloutTimer && calloutTimer->isActive()) {
+    // A save still running for it reports back to it, also after the callout
+    // has given up waiting; it goes afterwards.
+    if (doc == calloutDocument && saveAwaitingAnswer) {
         retiredDocuments.append(doc);
         return;
     }
@@ -1038,6 +1041,7 @@ void MainWindow::showSavingCallout(int method)
     titleFrame->enableLogoutAction(false);
     calloutMethod = method;
     calloutDocument = canvasPage->shownDocument();
+    saveAwaitingAnswer = true;
 
     if (calloutFrame) {
         calloutFrame->hide();
@@ -1143,6 +1147,7 @@ void MainWindow::updateSavingCallout(bool success)
 {
     if (calloutTimer)
         calloutTimer->stop();
+    saveAwaitingAnswer = false;
     if (!calloutContent)
         return;
     // A result for a document that has been replaced changes nothing on the

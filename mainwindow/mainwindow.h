@@ -214,8 +214,10 @@ private:
     QRect normalGeometry;
     ATrayIcon *trayIcon = nullptr;
 
-    // The document whose save the callout shows, and replaced documents
-    // kept until their save has answered.
+    // The document whose save the callout shows, whether that save has yet
+    // to answer (a time-out does not cancel it), and replaced documents kept
+    // until their save has answered.
     QPointer<DBrovix> calloutDocument;
+    bool saveAwaitingAnswer = false;
     QList<QPointer<DBrovix>> retiredDocuments;
 };

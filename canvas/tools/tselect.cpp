@@ -713,7 +713,8 @@ DElement *TSelect::mouseRelease(QMouseEvent *event)
 
 void TSelect::onToolColorChanged()
 {
-    if (selection.isEmpty())
+    // Once our scene is gone the selected elements went with it.
+    if (selection.isEmpty() || !ownScene)
         return;
     const QColor col = color();
     auto *action = new ActEdit(selection);
@@ -728,7 +729,7 @@ void TSelect::onToolColorChanged()
 
 void TSelect::onToolThicknessChanged()
 {
-    if (selection.isEmpty())
+    if (selection.isEmpty() || !ownScene)
         return;
     const int cls = thicknessClass();
     auto *action = new ActEdit(selection);

@@ -162,6 +162,21 @@ bool waitFor(const std::function<bool()> &condition, int ms = 15000)
     }
     return true;
 }
+
+// A plain second start: it must hand over to the running one and end.
+// Its exit code, or -1 when it did not start or end normally in time.
+int startSecondInstance(const Home &home)
+{
+    QProcess second;
+    second.setProcessEnvironment(home.environment());
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(programPath(), QStringList());
+    if (!second.waitForStarted(5000))
+        return -1;
+    if (!waitFor([&] { return second.state() == QProcess::NotRunning; }, 10000))
+        return -1;
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
 } // namespace
 
 class TstAppProgram : public QObject
@@ -243,14 +258,7 @@ private slots:
         cover.activateWindow();
         QVERIFY(waitFor([&] { return topWindow() == cover.winId(); }));
 
-        QProcess second;
-        second.setProcessEnvironment(home.environment());
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(programPath(), QStringList());
-        QVERIFY(second.waitForStarted(5000));
-        QVERIFY(waitFor([&] { return second.state() == QProcess::NotRunning; }, 10000));
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(startSecondInstance(home), 0);
 
         const QList<Window> mine = windowsOf(first.process->processId());
         QVERIFY(!mine.isEmpty());
@@ -263,6 +271,25 @@ private slots:
         QCOMPARE(home.count(QString(78, QLatin1Char('-'))), 2);
         QCOMPARE(home.count(QStringLiteral("Brovix session started at ")), 2);
         QCOMPARE(home.count(QStringLiteral("Primary screen size ")), 1);
+        QCOMPARE(first.process->state(), QProcess::Running);
+    }
+
+    // Started hidden at login, the program is in the background; starting it
+    // again from a launcher must bring up its window, not leave it hidden.
+    void secondStartShowsAHiddenFirst()
+    {
+        Home home;
+        Brovix first;
+        first.start(home, {QStringLiteral("-start-on-hide")});
+        QVERIFY(first.process->waitForStarted(5000));
+        QVERIFY(waitFor([&] { return home.count(QStringLiteral("Primary screen size ")) == 1; }));
+        QTest::qWait(300);
+        QVERIFY(windowsOf(first.process->processId()).isEmpty());
+
+        QCOMPARE(startSecondInstance(home), 0);
+
+        QVERIFY2(waitFor([&] { return windowsOf(first.process->processId()).contains(topWindow()); }, 5000),
+                 "the hidden window did not come up");
         QCOMPARE(first.process->state(), QProcess::Running);
     }
 

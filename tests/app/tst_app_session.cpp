@@ -133,6 +133,31 @@ private slots:
             QCOMPARE(closing.count(), 1);
     }
 
+    // Derived dialogs act on the closing signal (the message box sets its
+    // result there), so it must come while the dialog is still up.
+    void closingSignalComesBeforeTheDialogCloses_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("close button") << true;
+        QTest::newRow("closeDialog") << false;
+    }
+    void closingSignalComesBeforeTheDialogCloses()
+    {
+        QFETCH(bool, byButton);
+        VBrovixDialog dialog(m_main);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QList<bool> visibleAtSignal;
+        connect(&dialog, &VBrovixDialog::brovixDialogClosing, this,
+                [&] { visibleAtSignal << dialog.isVisible(); });
+        if (byButton)
+            dialog.closeButton()->click();
+        else
+            dialog.closeDialog();
+        QCOMPARE(visibleAtSignal, QList<bool>{true});
+        QVERIFY(!dialog.isVisible());
+    }
+
     void noButtonsClosesOnlyByCloseButton()
     {
         auto *box = new VMessageBox();

@@ -390,6 +390,24 @@ private slots:
         QCOMPARE(main.pos(), QPoint(0, 0));
     }
 
+    void grabOneMonitor()
+    {
+        WScreenshot *overlay = WScreenshot::instance();
+        overlay->grabMonitorTimed(-1);
+        overlay->grabMonitorTimed(QGuiApplication::screens().size());
+        QVERIFY(main.docs.isEmpty());
+        main.hide();
+        overlay->grabMonitorTimed(0);
+        QCOMPARE(main.docs.size(), 1);
+        QCOMPARE(main.docs.first()->title(), QStringLiteral("Fullscreen"));
+        const QImage shot = main.docs.first()->pixmap()->toImage();
+        QCOMPARE(shot.size(), QGuiApplication::screens().first()->geometry().size());
+        verifyTargetPixels(shot.copy(QRect(target.pos(), target.size())), QPoint(200, 150));
+        QVERIFY(main.isVisible());
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(!WScreenshot::captureInProgress());
+    }
+
     void hotKeyStartsTheOverlay()
     {
         QxtGlobalShortcut key(QKeySequence(QStringLiteral("Shift+Ctrl+5")));

@@ -236,7 +236,17 @@ private slots:
         QMimeData mime;
         mime.setUrls({QUrl(server.url(QStringLiteral("/pictures/cat.png")))});
         QVERIFY(dragEnter(&mime));
-        QVERIFY(canvas()->dropOverlay());
+        QLabel *label = canvas()->dropOverlay();
+        QVERIFY(label);
+        // A darkened page with a white frame 10 pixels in from its edges.
+        QCOMPARE(label->geometry(), canvas()->rect());
+        QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QImage look = label->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(look.size(), canvas()->size());
+        QCOMPARE(look.pixel(3, 3), qRgba(0, 0, 0, 191));
+        QCOMPARE(look.pixel(10, look.height() / 2), qRgba(255, 255, 255, 255));
+        QCOMPARE(look.pixel(look.width() / 2, 10), qRgba(255, 255, 255, 255));
+        QCOMPARE(look.pixel(15, look.height() / 2), qRgba(0, 0, 0, 191));
         QDragLeaveEvent leave;
         QApplication::sendEvent(canvas(), &leave);
         QVERIFY(!canvas()->dropOverlay());
@@ -278,6 +288,40 @@ private slots:
         QVERIFY(drop(&mime));
         QTRY_VERIFY(shownDocument() != before);
         QCOMPARE(shownDocument()->title(), QStringLiteral("cat"));
+    }
+
+    void droppedHtmlRunsAndFetchesNothing_data()
+    {
+        // The HTML comes from whatever page the user dragged from.
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("script writes the image")
+            << "<html><head><script src=\"%1/probe/script.js\"></script></head><body>"
+               "<script>document.write('<img src=\"%1/pictures/cat.png\">');</script></body></html>"
+            << false;
+        QTest::newRow("nothing loaded while looking")
+            << "<html><head><link rel=\"stylesheet\" href=\"%1/probe/style.css\"></head><body>"
+               "<iframe src=\"%1/probe/frame.html\"></iframe>"
+               "<object type=\"application/x-shockwave-flash\" data=\"%1/probe/plugin.swf\"></object>"
+               "<img src=\"%1/probe/seen.png\"></body></html>"
+            << true;
+    }
+    void droppedHtmlRunsAndFetchesNothing()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, accepted);
+        QString origin = server.url(QStringLiteral("/"));
+        origin.chop(1);
+        QMimeData mime;
+        mime.setUrls({QUrl(server.url(QStringLiteral("/plain/photo")))});
+        mime.setHtml(html.arg(origin));
+        const int before = server.totalRequests();
+        QCOMPARE(dragEnter(&mime), accepted);
+        QTest::qWait(300);   // time for any load the parse might have started
+        QCOMPARE(server.totalRequests(), before);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(canvas(), &leave);
+        QVERIFY(!canvas()->dropOverlay());
     }
 
     void failedDropsClearTheState_data()

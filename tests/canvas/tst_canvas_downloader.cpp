@@ -75,6 +75,7 @@ private slots:
     void init()
     {
         QDir(ADownloader::downloadFolderPath()).removeRecursively();
+        QFile::remove(QDir::cleanPath(ADownloader::downloadFolderPath()));
     }
 
     void downloadsIntoItsOwnFolder()
@@ -181,6 +182,20 @@ private slots:
         QCOMPARE(server.requests("/pictures/cat.png"), plainRequests);
         QCOMPARE(QDir(ADownloader::downloadFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList());
+    }
+
+    void fileThatCannotBeCreated()
+    {
+        // The downloads folder's name is taken by a plain file: the drop must
+        // still end (the page would otherwise wait forever), without asking.
+        QFile blocker(QDir::cleanPath(ADownloader::downloadFolderPath()));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const int before = server.totalRequests();
+        const Outcome out = fetch(server.url(QStringLiteral("/pictures/cat.png")));
+        QVERIFY(out.refused());
+        QCOMPARE(server.totalRequests(), before);
+        QVERIFY(blocker.remove());
     }
 
     void connectionRefused()

@@ -47,6 +47,25 @@ QString runTool(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
+// The first page of a PDF as a picture at 30 dpi, as a viewer would show it.
+QImage rasterisedPdfPage(const QString &pdf, const QString &base)
+{
+    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), pdf, base });
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// Answers the next print dialog by printing to that PDF file.
+void printNextDialogTo(const QString &pdf)
+{
+    whenModal<QPrintDialog>([pdf](QPrintDialog *d) {
+        d->printer()->setOutputFormat(QPrinter::PdfFormat);
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+            name->setText(pdf);
+        d->accept();
+    });
+}
+
 // Answers the next message box and keeps its text.
 QString *expectMessage()
 {
@@ -131,6 +150,8 @@ private slots:
 
     void printPreviewControlsAndPdf();
     void printStretchesOverThePage();
+    void printAfterPreviewKeepsItsMode_data();
+    void printAfterPreviewKeepsItsMode();
 
 private:
     QTemporaryDir tmp;
@@ -223,9 +244,7 @@ void TstCanvasOutput::exportPdf()
     QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), landscape);
 
     const QString base = tmp.filePath(QStringLiteral("pdfpage"));
-    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
-                                          QStringLiteral("-singlefile"), path, base });
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = rasterisedPdfPage(path, base);
     QVERIFY(!page.isNull());
     // The picture is fitted to the page keeping its proportions: its left
     // half red, right half blue, along the page's centre line.
@@ -436,6 +455,7 @@ void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile()
 void TstCanvasOutput::firstAutosaveFailingLeavesNoPath()
 {
     CanvasPage p(QSize(600, 400));
+    QPointer<DFileDocument> original = p.file;
     {
         FileSizeLimit limit(256);
         p.page.updateAutosave();
@@ -445,6 +465,7 @@ void TstCanvasOutput::firstAutosaveFailingLeavesNoPath()
     QVERIFY(documentFiles().isEmpty());
     // No path to a file that was never written, so nothing offers it.
     QVERIFY(!p.doc->hasFilePath());
+    QCOMPARE(p.doc->fileDocument, original.data());
     QCOMPARE(DFileDocument::currentFileDocument(), p.doc->fileDocument);
     // The picture for the drag-out label is the document's, not a stand-in.
     QCOMPARE(p.doc->fileDocument->pixmap()->size(), QSize(600, 400));
@@ -453,6 +474,10 @@ void TstCanvasOutput::firstAutosaveFailingLeavesNoPath()
     QVERIFY(p.doc->saved);
     QCOMPARE(documentFiles().size(), 1);
     QVERIFY(p.doc->hasFilePath());
+    // The capture's own record, with its full-size picture, goes once the
+    // document has a file; the document itself stays.
+    QVERIFY(!original);
+    QCOMPARE(p.doc->fileDocument->document(), p.doc);
 }
 
 void TstCanvasOutput::autosaveLetsGoOfReplacedFileDocument()
@@ -472,7 +497,9 @@ void TstCanvasOutput::autosaveLetsGoOfReplacedFileDocument()
     QVERIFY(!p.doc->saved);
     QCOMPARE(p.doc->fileDocument->path(), firstPath);
     QCOMPARE(p.doc->fileDocument->pixmap()->size(), QSize(600, 400));
-    QVERIFY(!first);
+    // It is bound to the very record it had, not to a stand-in.
+    QCOMPARE(p.doc->fileDocument, first.data());
+    QCOMPARE(first->document(), p.doc);
     QPointer<DFileDocument> kept = p.doc->fileDocument;
 
     p.page.updateAutosave();
@@ -772,9 +799,7 @@ void TstCanvasOutput::printPreviewControlsAndPdf()
     const QString info = runTool(QStringLiteral("pdfinfo"), { pdf });
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
     const QString base = tmp.filePath(QStringLiteral("previewpage"));
-    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
-                                          QStringLiteral("-singlefile"), pdf, base });
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = rasterisedPdfPage(pdf, base);
     QVERIFY(!page.isNull());
     QVERIFY(isRed(page.pixelColor(page.width() / 2 - page.width() / 8, page.height() / 2)));
     QVERIFY(isBlue(page.pixelColor(page.width() / 2 + page.width() / 8, page.height() / 2)));
@@ -785,17 +810,10 @@ void TstCanvasOutput::printStretchesOverThePage()
     CanvasPage p(QSize(400, 200));
     const QString pdf = tmp.filePath(QStringLiteral("printed.pdf"));
     QVERIFY(p.view()->isPrintFill());
-    whenModal<QPrintDialog>([pdf](QPrintDialog *d) {
-        d->printer()->setOutputFormat(QPrinter::PdfFormat);
-        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("filename")))
-            name->setText(pdf);
-        d->accept();
-    });
+    printNextDialogTo(pdf);
     p.page.onPrint();
     const QString base = tmp.filePath(QStringLiteral("printedpage"));
-    runTool(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
-                                          QStringLiteral("-singlefile"), pdf, base });
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = rasterisedPdfPage(pdf, base);
     QVERIFY(!page.isNull());
     // Stretched over the printable area: red reaches the top left, blue the
     // top right, just inside the margins.
@@ -807,6 +825,41 @@ void TstCanvasOutput::printStretchesOverThePage()
     whenModal<QPrintDialog>([](QPrintDialog *d) { d->reject(); });
     p.page.onPrint();
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void TstCanvasOutput::printAfterPreviewKeepsItsMode_data()
+{
+    QTest::addColumn<bool>("stretch");
+    QTest::newRow("fit") << false;
+    QTest::newRow("stretch") << true;
+}
+
+void TstCanvasOutput::printAfterPreviewKeepsItsMode()
+{
+    QFETCH(bool, stretch);
+    CanvasPage p(QSize(400, 200));
+    whenModal<WPrintPreview>([stretch](WPrintPreview *preview) {
+        (stretch ? preview->stretchAction() : preview->fitAction())->trigger();
+        preview->reject();
+    });
+    p.page.onPrintPreview();
+    QCOMPARE(p.view()->isPrintFill(), stretch);
+
+    const QString pdf = tmp.filePath(QStringLiteral("after-preview.pdf"));
+    printNextDialogTo(pdf);
+    p.page.onPrint();
+    const QString base = tmp.filePath(QStringLiteral("after-preview"));
+    const QImage page = rasterisedPdfPage(pdf, base);
+    QVERIFY(!page.isNull());
+    QVERIFY(page.height() > page.width());
+    // A wide picture on a tall page: fitted, it leaves the top of the page
+    // white; stretched, it reaches up there.
+    const QColor top = page.pixelColor(page.width() / 4, page.height() / 6);
+    QCOMPARE(isRed(top), stretch);
+    if (!stretch)
+        QCOMPARE(top, QColor(Qt::white));
+    QVERIFY(isRed(page.pixelColor(page.width() / 4, page.height() / 2)));
+    QVERIFY(isBlue(page.pixelColor(page.width() * 3 / 4, page.height() / 2)));
 }
 
 QTEST_MAIN(TstCanvasOutput)

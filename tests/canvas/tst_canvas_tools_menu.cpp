@@ -27,6 +27,7 @@ class TestToolsMenu : public QObject
 private:
     MainWindow *window = nullptr;
     BxCanvas *view = nullptr;
+    QImage opened;
 
     QPoint at(const QPointF &scene) const
     {
@@ -94,6 +95,7 @@ private slots:
             p.setFont(f);
             p.drawText(QRect(620, 380, 240, 180), Qt::AlignCenter | Qt::TextWordWrap, "Account 1234 5678");
         }
+        opened = picture.toImage();
         window->onShowCanvas(new DFileDocument(picture));
         QTRY_VERIFY(window->canvas() && window->canvas()->canvasView()->currentDocumentOfView());
         view = window->canvas()->canvasView();
@@ -219,10 +221,21 @@ private slots:
         QVERIFY(window->grab().save(dir + "/tools_every_mark_window.png"));
         // Undo walks every step back to the opened picture.
         DBrovix *doc = view->currentDocumentOfView();
-        int guard = 0;
-        while (view->canUndo() && guard++ < 100)
+        const int marks = doc->elements.size();
+        int steps = 0;
+        while (view->canUndo() && steps < 100) {
             view->undo();
+            ++steps;
+        }
         QCOMPARE(doc->elements.size(), 1);
+        QCOMPARE(doc->background()->pixmap.toImage().convertToFormat(QImage::Format_RGB32),
+                 opened.convertToFormat(QImage::Format_RGB32));
+        // And redo brings every step back.
+        for (int i = 0; i < steps; ++i)
+            view->redo();
+        QCOMPARE(doc->elements.size(), marks);
+        QVERIFY(doc->background()->pixmap.toImage().convertToFormat(QImage::Format_RGB32)
+                != opened.convertToFormat(QImage::Format_RGB32));
     }
 };
 

@@ -219,19 +219,71 @@ private slots:
         }
     }
 
+    void reshapeByHandle_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("handle");
+        QTest::newRow("arrow tip") << "arrow" << -1;
+        QTest::newRow("arrow tail") << "arrow" << 0;
+        QTest::newRow("rect corner") << "rect" << -1;
+        QTest::newRow("rect first") << "rect" << 0;
+    }
     void reshapeByHandle()
     {
+        QFETCH(QString, element);
+        QFETCH(int, handle);
         Scene s;
-        s.click(s.inside(s.arrow));
-        const QPointF h = rounded(s.select->handlePositions().last());
-        const QLineF before(s.arrow->start, s.arrow->end);
+        DElement *e = s.byName(element);
+        s.click(s.inside(e));
+        const QList<QPointF> handles = s.select->handlePositions();
+        const int i = handle < 0 ? handles.size() - 1 : handle;
+        const QPointF h = rounded(handles.at(i));
+        QList<QPointF> before;
+        e->handlePoints(before);
         s.drag(h, {h + QPointF(3, 3), h + QPointF(20, 40)});
         QCOMPARE(s.undoCount(), 1);
-        QVERIFY(QLineF(s.arrow->start, s.arrow->end) != before);
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{e});
+        QList<QPointF> after;
+        e->handlePoints(after);
+        // Only the dragged handle moves, by the drag.
+        QCOMPARE(after.size(), before.size());
+        QVERIFY((after.at(i) - (before.at(i) + QPointF(20, 40))).manhattanLength() < 2.0);
         s.view->undo();
-        QCOMPARE(QLineF(s.arrow->start, s.arrow->end), before);
+        QList<QPointF> undone;
+        e->handlePoints(undone);
+        QCOMPARE(undone, before);
         s.view->redo();
-        QVERIFY(QLineF(s.arrow->start, s.arrow->end) != before);
+        QList<QPointF> redone;
+        e->handlePoints(redone);
+        QCOMPARE(redone, after);
+    }
+
+    void stampTailHandle()
+    {
+        Scene s;
+        s.click(s.inside(s.stamp));
+        QVERIFY(!s.stamp->tailVisible);
+        // The first handle of a stamp without a tail adds one.
+        s.click(rounded(s.select->handlePositions().at(0)));
+        QVERIFY(s.stamp->tailVisible);
+        QCOMPARE(s.undoCount(), 1);
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{s.stamp});
+        // Dragging it turns the tail toward the pointer.
+        const double before = s.stamp->rotation;
+        const QPointF h = rounded(s.select->handlePositions().at(0));
+        const QPointF below = rounded(s.stamp->centre + QPointF(0, 150));
+        s.drag(h, {h + QPointF(0, 10), below});
+        QCOMPARE(s.undoCount(), 2);
+        const double turned = s.stamp->rotation;
+        QVERIFY(turned != before);
+        QCOMPARE(std::fmod(turned, 45.0), 0.0);
+        s.view->undo();
+        QCOMPARE(s.stamp->rotation, before);
+        s.view->redo();
+        QCOMPARE(s.stamp->rotation, turned);
+        s.view->undo();
+        s.view->undo();
+        QVERIFY(!s.stamp->tailVisible);
     }
 
     void shiftClicks()
@@ -513,7 +565,18 @@ private slots:
         auto *scene = new QGraphicsScene;
         auto *tool = new TSelect(s.panel, scene, s.doc);
         QVERIFY(tool->rubberBandItem()->scene() == scene);
+        tool->selectAll();
+        QVERIFY(tool->hasSelection());
         delete scene;
+        // Palette changes reach every tool; one whose scene is gone edits
+        // and records nothing.
+        const QColor rectColour = s.rect->pickedColor;
+        const int rectClass = s.rect->thicknessClass;
+        s.panel->colorPicker()->updateToolButtonColor(QColor(Qt::darkCyan));
+        s.panel->colorPicker()->thicknessSlider()->setValue(rectClass == 4 ? 0 : 4);
+        QCOMPARE(s.undoCount(), 0);
+        QCOMPARE(s.rect->pickedColor, rectColour);
+        QCOMPARE(s.rect->thicknessClass, rectClass);
         QMouseEvent e(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QVERIFY(!tool->mousePressPrivate(&e, nullptr));
         QVERIFY(!tool->mouseMovePrivate(&e, nullptr));

@@ -33,6 +33,8 @@ private slots:
     void roundTrip();
     void resourceKeepsPixels();
     void resourceEncodedOnce();
+    void resourceFormat_data();
+    void resourceFormat();
     void jpegCountTooLarge();
     void damagedFiles_data();
     void damagedFiles();
@@ -393,6 +395,67 @@ void TestDocumentFile::resourceEncodedOnce()
     const QByteArray c = doc->backgroundResource(QUuid()).mid(16);
     QVERIFY(c != a);
     doc->clearElements();
+}
+
+namespace {
+
+// A picture like a photograph: smooth shading with grain, which PNG
+// compresses poorly.
+QPixmap photoLike(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = int((seed >> 16) % 17) - 8;
+            row[x] = qRgb(qBound(0, x * 255 / w + grain, 255), qBound(0, y * 255 / h + grain, 255),
+                          qBound(0, 128 + grain, 255));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+void TestDocumentFile::resourceFormat_data()
+{
+    QTest::addColumn<QPixmap>("picture");
+    QTest::addColumn<bool>("expectJpeg");
+    // JPEG is smaller than an uncompressed PNG here, but not than the PNG
+    // at the default level: the screenshot keeps every pixel.
+    QTest::newRow("screenshot") << screenshotLike(320, 240) << false;
+    QTest::newRow("photo") << photoLike(320, 240) << true;
+}
+
+void TestDocumentFile::resourceFormat()
+{
+    QFETCH(QPixmap, picture);
+    QFETCH(bool, expectJpeg);
+    const QImage image = picture.toImage();
+    const QByteArray jpg = encodeJpg(image);
+    const QByteArray defaultPng = encodeImage(image, "PNG", -1);
+    QVERIFY(jpg.size() < encodePng(image).size());
+    QCOMPARE(jpg.size() < defaultPng.size(), expectJpeg);
+
+    DBrovix doc(nullptr, doGivenPicture, &picture);
+    const QUuid uuid = QUuid::createUuid();
+    const QByteArray resource = doc.backgroundResource(uuid);
+    QCOMPARE(resource.left(16), uuid.toRfc4122());
+    const QByteArray payload = resource.mid(16);
+    QCOMPARE(payload, expectJpeg ? jpg : defaultPng);
+    QCOMPARE(hasPngSignature(payload), !expectJpeg);
+
+    QScopedPointer<PngChunkContainer> c(PngChunkContainer::fromBytes(doc.encode(picture, true)));
+    DBrovix back(nullptr, *c);
+    QVERIFY(back.hasBackground());
+    const QImage read = back.background()->pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(read.size(), image.size());
+    if (!expectJpeg)
+        QCOMPARE(read, image.convertToFormat(QImage::Format_RGB32));
+    back.clearElements();
+    doc.clearElements();
 }
 
 void TestDocumentFile::jpegCountTooLarge()

@@ -83,6 +83,9 @@ private slots:
     void stampLabels();
     void orphanLabelIsText();
     void stampNodes();
+    void nonFiniteNeverWritten_data();
+    void nonFiniteNeverWritten();
+    void nonFiniteNeverRead();
 };
 
 void TestNodes::cleanup()
@@ -500,6 +503,93 @@ void TestNodes::stampNodes()
         QVERIFY(!doc.readStamp(c.node));
         QCOMPARE(domError(), QString::fromLatin1(c.complaint));
     }
+    doc.clearElements();
+}
+
+void TestNodes::nonFiniteNeverWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* k : { "arrow", "line", "ellipse", "rect", "pen", "text", "stamp", "arrow width", "pen width" })
+        QTest::newRow(k) << QString(k);
+}
+
+void TestNodes::nonFiniteNeverWritten()
+{
+    QFETCH(QString, kind);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    DBrovix doc(nullptr, doBlank, nullptr);
+    DElement* e = nullptr;
+    if (kind.startsWith("arrow")) {
+        auto* a = new LArrow({ 10, 10 }, { 100, 50 }, 16, Qt::red);
+        if (kind == "arrow")
+            a->end = QPointF(inf, 50);
+        else
+            a->lineWidth = nan;
+        e = a;
+    } else if (kind == "line" || kind == "ellipse" || kind == "rect") {
+        auto* s = shape(kind == "line" ? skLine : kind == "ellipse" ? skEllipse : skRectangle, { 10, 10 }, { 90, 60 });
+        s->secondPoint = QPointF(90, nan);
+        e = s;
+    } else if (kind.startsWith("pen")) {
+        auto* p = new LPen({ { 0, 0 }, { 10, 10 }, { 20, 10 }, { 30, 0 } }, 8, Qt::blue, QColor(), 2);
+        if (kind == "pen")
+            p->pathData.last().p3 = QPointF(-inf, 0);
+        else
+            p->lineWidth = inf;
+        e = p;
+    } else if (kind == "text") {
+        auto* t = new LText("x", Qt::red, 24, { 10, 10 });
+        t->origin = QPointF(nan, 10);
+        e = t;
+    } else {
+        auto* st = LStamp::create(stApproved, QRectF(0, 0, 100, 100), 45, "Caption", 2);
+        st->stampRect = QRectF(0, 0, inf, 100);
+        e = st;
+    }
+    QVariantList layer;
+    e->write(layer);
+    QVERIFY(layer.isEmpty());
+    doc.elements.append(e);
+    const QByteArray json = doc.domJson(QUuid());
+    QVERIFY(!json.isEmpty());
+    QVERIFY2(!json.contains("nan") && !json.contains("inf") && !json.contains("NaN") && !json.contains("Inf"),
+             json.constData());
+    doc.clearElements();
+}
+
+void TestNodes::nonFiniteNeverRead()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    DBrovix doc(nullptr, doBlank, nullptr);
+    struct Case { QVariantMap node; const char* complaint; };
+    const Case cases[] = {
+        { QVariantMap{ { "type", "Text" }, { "text", "x" }, { "origin", pt(inf, 0) } },
+          "text element has a malformed 'origin' dictionary" },
+        { QVariantMap{ { "type", "Stamp" }, { "stampName", "perfect" },
+                       { "frame", QVariantMap{ { "x", 0 }, { "y", 0 }, { "width", inf }, { "height", 100 } } } },
+          "stamp elements contains invalid frame" },
+        { vectorNode({ { "type", "Arrow" }, { "startPoint", pt(0, 0) }, { "endPoint", pt(0, -inf) }, { "toolArrowSize", 16 } }),
+          "arrow has invalid or missing end point" },
+        { vectorNode({ { "type", "Arrow" }, { "startPoint", pt(0, 0) }, { "endPoint", pt(5, 5) }, { "toolArrowSize", inf } }),
+          "arror has invalid or missing size" },
+        { vectorNode({ { "type", "Polygon" }, { "vertices", QVariantList{ pt(1, 1), pt(inf, 1), pt(4, 4), pt(1, 4) } },
+                       { "extension", QVariantMap{ { "type", "Rectangle" } } } }),
+          "polygon vertice structure contains malformed point object" },
+    };
+    for (const Case& c : cases) {
+        clearDomError();
+        const QString type = c.node.value("type").toString();
+        const bool ok = type == "Text" ? doc.readText(c.node) : type == "Stamp" ? doc.readStamp(c.node) : doc.readVector(c.node);
+        QVERIFY2(!ok, c.complaint);
+        QCOMPARE(domError(), QString::fromLatin1(c.complaint));
+    }
+    QVERIFY(doc.elements.isEmpty());
+    // An infinite number counts as absent: the default width, the default radius.
+    QVERIFY(doc.readVector(QVariantMap{ { "path", "M1,2C3,4 5,6 7,8" }, { "lineWidth", inf } }));
+    QCOMPARE(doc.elements.last()->lineWidth, 2.0);
+    QVERIFY(doc.readVector(vectorNode({ { "type", "Ellipse" }, { "center", pt(50, 50) }, { "xradius", inf } })));
+    QCOMPARE(qobject_cast<LShape*>(doc.elements.last())->secondPoint, QPointF(60, 60));
     doc.clearElements();
 }
 

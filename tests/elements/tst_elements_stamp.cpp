@@ -355,6 +355,20 @@ void TestStamp::toggleLabel()
     QCOMPARE(s->textItem()->trimmedText(), QStringLiteral("Typed by hand"));
     hide->redo(&doc, &scene);
     QVERIFY(!s->isLabelVisible());
+    // A hidden caption is not part of the document...
+    QVariantList layer;
+    s->write(layer);
+    QCOMPARE(layer.size(), 1);
+    QVERIFY(!layer.first().toMap().contains("labelGuid"));
+    // ...but a redone hide still keeps it for the next show.
+    QScopedPointer<ActEdit> again(s->toggleLabel());
+    QVERIFY(s->isLabelVisible());
+    QCOMPARE(s->textItem()->trimmedText(), QStringLiteral("Typed by hand"));
+    again->undo(&doc, &scene);
+    QVERIFY(!s->isLabelVisible());
+    again->redo(&doc, &scene);
+    QCOMPARE(s->textItem()->trimmedText(), QStringLiteral("Typed by hand"));
+    QVERIFY(s->isLabelVisible());
 
     show->undo(&doc, &scene);
     QVERIFY(!s->isLabelVisible());

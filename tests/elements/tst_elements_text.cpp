@@ -5,6 +5,8 @@
 #include "elements/ltext.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -74,6 +76,7 @@ private slots:
     void cloneAndMove();
     void rotationStaysOnItems();
     void drawnWithOutline();
+    void editorMouse();
 };
 
 void TestText::sizeClasses_data()
@@ -377,6 +380,41 @@ void TestText::drawnWithOutline()
     QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
     QVERIFY(darkY / dark > whiteY / white + 1);
     QVERIFY(darkX / dark > whiteX / white);
+    removeAll(scene, &t);
+}
+
+void TestText::editorMouse()
+{
+    QGraphicsScene scene;
+    activate(scene);
+    LText t("hello", Qt::red, 24, QPointF(10, 10));
+    addAll(scene, &t);
+    BxGraphicsTextItem* e = t.editorItem();
+    t.beginEdit();
+    e->clearFocus();
+    QCOMPARE(e->textInteractionFlags(), Qt::NoTextInteraction);
+
+    // A double click on the shown editor makes it editable and focused again.
+    e->show();
+    QGraphicsSceneMouseEvent dbl(QEvent::GraphicsSceneMouseDoubleClick);
+    dbl.setButton(Qt::LeftButton);
+    dbl.setButtons(Qt::LeftButton);
+    dbl.setScenePos(e->scenePos() + QPointF(5, 5));
+    dbl.setPos(QPointF(5, 5));
+    scene.sendEvent(e, &dbl);
+    QCOMPARE(int(e->textInteractionFlags()), 19);
+    QVERIFY(e->hasFocus());
+
+    // A right click opens no menu: the event is taken and nothing is shown.
+    QGraphicsSceneContextMenuEvent menu(QEvent::GraphicsSceneContextMenu);
+    menu.setScenePos(e->scenePos() + QPointF(5, 5));
+    menu.setPos(QPointF(5, 5));
+    menu.setReason(QGraphicsSceneContextMenuEvent::Mouse);
+    menu.ignore();
+    scene.sendEvent(e, &menu);
+    QVERIFY(menu.isAccepted());
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    e->clearFocus();
     removeAll(scene, &t);
 }
 

@@ -13,3 +13,5 @@ brovix_test(tst_mainwindow_bottombar SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_b
             ${BROVIX_TEST_DIR}/mwfixture.h LIBS brovixcore)
 brovix_test(tst_mainwindow_program SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_program.cpp X11
             AREAS)
+# It runs the program itself, so building it alone must build that too.
+add_dependencies(tst_mainwindow_program brovix)

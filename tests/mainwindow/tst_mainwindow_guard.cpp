@@ -61,6 +61,8 @@ private slots:
     void calloutClosesLater();
     void closeSlotOnHiddenCallout();
     void lateResultForReplacedDocument();
+    void replacedDocumentGoesWhenNothingWaits_data();
+    void replacedDocumentGoesWhenNothingWaits();
 };
 
 void TestGuard::guard_data()
@@ -306,6 +308,62 @@ void TestGuard::lateResultForReplacedDocument()
     QCOMPARE(w->bottomMenuBar()->saveButton()->text(), QStringLiteral("Save to Jandrove"));
     // Nothing waits on it any longer.
     QTRY_VERIFY(first.isNull());
+}
+
+void TestGuard::replacedDocumentGoesWhenNothingWaits_data()
+{
+    QTest::addColumn<bool>("saveStarted");
+    QTest::addColumn<bool>("answeredBefore");
+    QTest::addColumn<bool>("timedOutBefore");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("no save") << false << false << false << false;
+    QTest::newRow("save answered") << true << true << false << false;
+    QTest::newRow("save running") << true << false << false << true;
+    // The time-out only stops the waiting callout; the answer still comes.
+    QTest::newRow("save timed out") << true << false << true << true;
+}
+
+void TestGuard::replacedDocumentGoesWhenNothingWaits()
+{
+    QFETCH(bool, saveStarted);
+    QFETCH(bool, answeredBefore);
+    QFETCH(bool, timedOutBefore);
+    QFETCH(bool, waits);
+    auto w = freshWindow();
+    w->show();
+    w->onShowCanvas(pictureDocument(100, 100));
+    QPointer<DBrovix> first = w->canvas()->shownDocument();
+    if (saveStarted)
+        w->showSavingCallout(-1);
+    if (answeredBefore)
+        w->updateSavingCallout(false);
+    if (timedOutBefore) {
+        // Let the callout's own time-out fire rather than waiting 30 s.
+        QTimer *timeout = nullptr;
+        for (QTimer *t : w->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (t->isActive() && t->interval() == 30000)
+                timeout = t;
+        }
+        QVERIFY(timeout);
+        timeout->start(1);
+        QTRY_COMPARE(w->savingCalloutText()->text(), QStringLiteral("Connection timed out"));
+        QVERIFY(!timeout->isActive());
+    }
+    w->onShowCanvas(pictureDocument(120, 90));
+    DBrovix *second = w->canvas()->shownDocument();
+    QVERIFY(second && second != first);
+    if (!waits) {
+        QTRY_VERIFY(first.isNull());
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(first);
+    // The late answer belongs to the replaced document, not to the shown one.
+    w->updateSavingCallout(true);
+    QVERIFY(!w->bottomMenuBar()->isSaved());
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(w->canvas()->shownDocument(), second);
 }
 
 QTEST_MAIN(TestGuard)

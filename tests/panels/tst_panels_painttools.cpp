@@ -192,6 +192,59 @@ private slots:
         QCOMPARE(p.panel.currentColor(), QColor(0x19, 0x77, 0xff));
     }
 
+    void leavingTheHighlighterRestoresColour_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("restores");
+        for (const char *w : {"arrow", "text", "pixelate", "crop", "shape button", "ellipse", "stamp button",
+                              "stamp", "pen"})
+            QTest::newRow(w) << QString(w) << true;
+        QTest::newRow("swatch") << QString("swatch") << false;
+        QTest::newRow("pen picker button") << QString("pen picker button") << false;
+    }
+    void leavingTheHighlighterRestoresColour()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, restores);
+        Panel p;
+        const QColor blue(0x19, 0x77, 0xff);
+        const QColor yellow(0xff, 0xf7, 0x00);
+        p.colors()->updateToolButtonColor(blue);
+        VMarkerPicker *pens = p.panel.markerPicker();
+        toolNamed(pens, "highlighter")->button()->click();
+        QCOMPARE(p.panel.currentColor(), yellow);
+        if (way == "arrow")
+            p.panel.arrowTool()->button()->click();
+        else if (way == "text")
+            p.panel.textTool()->button()->click();
+        else if (way == "pixelate")
+            p.panel.pixellateTool()->button()->click();
+        else if (way == "crop")
+            p.panel.cropTool()->button()->click();
+        else if (way == "shape button")
+            p.panel.shapePicker()->button()->click();
+        else if (way == "ellipse")
+            toolNamed(p.panel.shapePicker(), "ellipse")->button()->click();
+        else if (way == "stamp button")
+            p.panel.stampPicker()->button()->click();
+        else if (way == "stamp")
+            toolNamed(p.panel.stampPicker(), "stamp_perfect")->button()->click();
+        else if (way == "pen")
+            toolNamed(pens, "marker")->button()->click();
+        else if (way == "swatch")
+            p.colors()->swatchNamed("Green")->button()->click();
+        else if (way == "pen picker button")
+            pens->button()->click();
+        if (restores) {
+            QCOMPARE(p.panel.currentColor(), blue);
+        } else {
+            QVERIFY(p.panel.currentColor() != blue);
+            // Leaving later still brings back the colour from before.
+            p.panel.onArrow();
+            QCOMPARE(p.panel.currentColor(), blue);
+        }
+    }
+
     void pickingASwatch()
     {
         Panel p;

@@ -145,7 +145,8 @@ struct Gen<wire::Map<K, V>> {
 struct RecordCase {
     const char* name;
     std::string (*filledBytes)();
-    // read into a fresh record: every byte taken, the count right, the fill back
+    // read into a fresh record: every byte taken, both counts right, the fill
+    // back, and copies that keep every value and flag
     bool (*check)(const std::string& bytes);
     std::string (*defaultBytes)();
     // read into a fresh record, letting any exception out
@@ -228,9 +229,17 @@ JUMA_EXCEPTION_RECORDS(JT_DEFINE)
          jandrove::juma::Name r;                                                  \
          uint32_t left = 0;                                                       \
          const uint32_t n = readFrom(bytes, r, &left);                            \
-         return left == 0 && n == bytes.size() &&                                 \
-                same(r, Gen<wire::Struct<jandrove::juma::Name>>::make(1)) &&      \
-                bytesOf(r) == bytes;                                              \
+         uint32_t written = 0;                                                    \
+         const auto filled = Gen<wire::Struct<jandrove::juma::Name>>::make(1);    \
+         const jandrove::juma::Name copied(r);                                    \
+         jandrove::juma::Name assigned;                                           \
+         assigned = r;                                                            \
+         const jandrove::juma::Name& alias = assigned;                            \
+         assigned = alias;                                                        \
+         r = jandrove::juma::Name();                                              \
+         return left == 0 && n == bytes.size() && same(copied, filled) &&         \
+                same(assigned, filled) && bytesOf(copied, &written) == bytes &&   \
+                written == bytes.size();                                          \
      },                                                                           \
      [] { return bytesOf(jandrove::juma::Name()); },                              \
      [](const std::string& bytes) {                                               \

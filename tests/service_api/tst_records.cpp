@@ -481,7 +481,17 @@ void TestRecords::hostileSizes_data()
     row("string at the limit, truncated", Bytes().field(T_STRING, 2).i32(kMaxWireStringSize).raw("abc"), "end of data");
     row("binary of 2 GiB", Bytes().field(T_STRING, 4).i32(0x7fffffff), "size limit");
     row("list over the limit", Bytes().field(T_LIST, 13).list(T_STRUCT, kMaxWireContainerSize + 1), "size limit");
+    row("set over the limit", Bytes().field(T_STRUCT, 14).field(T_STRUCT, 23)
+                                  .field(T_SET, 1).list(T_STRING, kMaxWireContainerSize + 1), "size limit");
+    row("map over the limit", Bytes().field(T_STRUCT, 14)
+                                  .field(T_MAP, 26).map(T_STRING, T_STRING, kMaxWireContainerSize + 1), "size limit");
+    row("list at the limit, truncated", Bytes().field(T_LIST, 12).list(T_STRING, kMaxWireContainerSize).str("a"),
+        "end of data");
     row("skipped string of 2 GiB", Bytes().field(T_STRING, 99).i32(0x7fffffff), "size limit");
+    row("skipped list over the limit", Bytes().field(T_LIST, 99).list(T_I32, kMaxWireContainerSize + 1), "size limit");
+    row("skipped set over the limit", Bytes().field(T_SET, 99).list(T_I32, kMaxWireContainerSize + 1), "size limit");
+    row("skipped map over the limit", Bytes().field(T_MAP, 99).map(T_I32, T_I32, kMaxWireContainerSize + 1),
+        "size limit");
     row("nested string of 2 GiB", Bytes().field(T_LIST, 13).list(T_STRUCT, 1).field(T_STRING, 1).i32(0x7fffffff), "size limit");
     row("negative", Bytes().field(T_STRING, 2).i32(-1), "negative size");
     row("small and whole", Bytes().field(T_STRING, 2).str("abc").stop(), "ok");
