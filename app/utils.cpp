@@ -115,6 +115,28 @@ QString defaultDocumentPath(const QString &title)
     return defaultDocumentPathAt(title, QDateTime::currentDateTime());
 }
 
+namespace {
+
+// The longest start of the text that takes at most that many bytes in
+// UTF-8, never splitting a character.
+QString leftUtf8Bytes(const QString &text, int maxBytes)
+{
+    int bytes = 0;
+    int i = 0;
+    while (i < text.size()) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int units = pair ? 2 : 1;
+        const int size = text.mid(i, units).toUtf8().size();
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        i += units;
+    }
+    return text.left(i);
+}
+
+} // namespace
+
 QString defaultDocumentPathAt(const QString &title, const QDateTime &now)
 {
     QString name;
@@ -129,9 +151,13 @@ QString defaultDocumentPathAt(const QString &title, const QDateTime &now)
         name = QStringLiteral("New Brovix");
     // The AM/PM marker is always the English one, whatever the locale.
     const QLocale c = QLocale::c();
-    name += QLatin1Char('_') + c.toString(now.date(), QStringLiteral("MMddyy"))
-            + QLatin1Char('_') + c.toString(now.time(), QStringLiteral("hhmmss_AP"));
-    return dataLocation() + QStringLiteral("/Brovix/") + name + QStringLiteral(".jpg");
+    const QString stamp = QLatin1Char('_') + c.toString(now.date(), QStringLiteral("MMddyy"))
+                          + QLatin1Char('_') + c.toString(now.time(), QStringLiteral("hhmmss_AP"));
+    const QString extension = QStringLiteral(".jpg");
+    // A file name holds at most 255 bytes; a longer one could never be
+    // written, and every autosave of a document with a long title would fail.
+    name = leftUtf8Bytes(name, 255 - stamp.toUtf8().size() - extension.size());
+    return dataLocation() + QStringLiteral("/Brovix/") + name + stamp + extension;
 }
 
 void makePathForFile(const QString &filePath)

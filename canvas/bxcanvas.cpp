@@ -212,8 +212,17 @@ bool BxCanvas::canRedo() const
     return undoStack->canRedo();
 }
 
+void BxCanvas::recordOpenEdits()
+{
+    if (!selectTool)
+        return;
+    selectTool->recordOpenEdits();
+    pushAction(selectTool->takePendingAction());
+}
+
 void BxCanvas::undo()
 {
+    recordOpenEdits();
     if (selectTool)
         selectTool->deselectAll();
     undoStack->undo(document, scene);
@@ -222,6 +231,7 @@ void BxCanvas::undo()
 
 void BxCanvas::redo()
 {
+    recordOpenEdits();
     if (selectTool)
         selectTool->deselectAll();
     undoStack->redo(document, scene);

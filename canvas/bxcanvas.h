@@ -128,6 +128,7 @@ private:
     QMouseEvent *toScene(const QMouseEvent *event, QEvent::Type type) const;
     void beginDrawing(const QMouseEvent *sceneEvent);
     void takeItemsOutOfScene();
+    void recordOpenEdits();
     void fitSceneToViewport();
 
     DBrovix *document = nullptr;

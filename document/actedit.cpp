@@ -24,6 +24,13 @@ void ActEdit::setStampFrame(const QString& oldId, const QString& newId)
     newText = newId;
 }
 
+void ActEdit::setStampFrameAngles(double oldAngle, double newAngle)
+{
+    frameAngles = true;
+    this->oldAngle = oldAngle;
+    this->newAngle = newAngle;
+}
+
 void ActEdit::setMove(const QPointF& offset)
 {
     type = atMove;
@@ -55,8 +62,11 @@ void ActEdit::setThickness(int newClass)
     type = atThickness;
     newThicknessClass = newClass;
     oldThicknessClasses.clear();
-    for (DElement* e : qAsConst(elements))
+    oldLineWidths.clear();
+    for (DElement* e : qAsConst(elements)) {
         oldThicknessClasses.append(e->thicknessClass);
+        oldLineWidths.append(e->lineWidth);
+    }
 }
 
 void ActEdit::setColor(const QColor& newColor)
@@ -92,8 +102,11 @@ void ActEdit::redo(DBrovix* document, QGraphicsScene* scene)
     Q_UNUSED(scene);
     switch (type) {
     case atStampFrame:
-        if (!elements.isEmpty())
+        if (!elements.isEmpty()) {
+            if (frameAngles)
+                elements.first()->rotation = newAngle;
             setStampFrameElement(elements.first(), newText);
+        }
         break;
     case atMove:
         for (DElement* e : qAsConst(elements))
@@ -113,8 +126,10 @@ void ActEdit::redo(DBrovix* document, QGraphicsScene* scene)
         break;
     case atThickness:
         oldThicknessClasses.clear();
+        oldLineWidths.clear();
         for (DElement* e : qAsConst(elements)) {
             oldThicknessClasses.append(e->thicknessClass);
+            oldLineWidths.append(e->lineWidth);
             e->setThickness(newThicknessClass);
         }
         break;
@@ -154,8 +169,11 @@ void ActEdit::undo(DBrovix* document, QGraphicsScene* scene)
     Q_UNUSED(scene);
     switch (type) {
     case atStampFrame:
-        if (!elements.isEmpty())
+        if (!elements.isEmpty()) {
+            if (frameAngles)
+                elements.first()->rotation = oldAngle;
             setStampFrameElement(elements.first(), oldText);
+        }
         break;
     case atMove:
         for (DElement* e : qAsConst(elements))
@@ -174,8 +192,14 @@ void ActEdit::undo(DBrovix* document, QGraphicsScene* scene)
             setElementText(elements.first(), oldText);
         break;
     case atThickness:
-        for (int i = 0; i < elements.size() && i < oldThicknessClasses.size(); ++i)
-            elements.at(i)->setThickness(oldThicknessClasses.at(i));
+        for (int i = 0; i < elements.size() && i < oldThicknessClasses.size(); ++i) {
+            DElement* e = elements.at(i);
+            e->setThickness(oldThicknessClasses.at(i));
+            if (i < oldLineWidths.size() && e->lineWidth != oldLineWidths.at(i)) {
+                e->lineWidth = oldLineWidths.at(i);
+                e->rebuildGeometry();
+            }
+        }
         break;
     case atColor:
         for (int i = 0; i < elements.size() && i < oldColors.size(); ++i)

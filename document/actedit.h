@@ -23,6 +23,9 @@ public:
     ~ActEdit() override;
 
     void setStampFrame(const QString& oldId, const QString& newId);
+    // A frame change that also turned the tail (hiding a tail resets its
+    // angle): undo and redo put each angle back with its frame.
+    void setStampFrameAngles(double oldAngle, double newAngle);
     void setMove(const QPointF& offset);
     void setGeometry(const QRectF& oldRect, const QRectF& newRect);
     void setRotate(float degrees);
@@ -43,11 +46,17 @@ public:
     QString newText;
     QList<QRgb> oldColors;
     QList<int> oldThicknessClasses;
+    // A class gives a width, but a scaled element's width is its own; undo
+    // puts that back, not the class's.
+    QList<double> oldLineWidths;
     QRectF oldRect;
     QRectF newRect;
     QPointF offset;
     QColor newColor;
     int handle = 0;
     float rotationAmount = 0.0f;
+    bool frameAngles = false;
+    double oldAngle = 0.0;
+    double newAngle = 0.0;
     int newThicknessClass = 0;
 };

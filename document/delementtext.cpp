@@ -1,6 +1,7 @@
 #include "document/delementtext.h"
 
 #include "document/delement.h"
+#include "elements/bxgraphicstextitem.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
 
@@ -8,10 +9,16 @@ void setElementText(DElement* element, const QString& text)
 {
     if (!element)
         return;
-    if (auto* t = qobject_cast<LText*>(element))
+    if (auto* t = qobject_cast<LText*>(element)) {
+        // Typing still under way belongs to the edit being replayed; it is
+        // taken into the text first, or its focus-out would later put it
+        // back over the text set here.
+        if (t->editorItem() && t->editorItem()->isVisible() && t->editorItem()->hasFocus())
+            t->editorItem()->clearFocus();
         t->setText(text);
-    else if (auto* s = qobject_cast<LStamp*>(element))
+    } else if (auto* s = qobject_cast<LStamp*>(element)) {
         s->setLabelText(text);
+    }
 }
 
 void setStampFrameElement(DElement* element, const QString& id)

@@ -120,6 +120,10 @@ void LText::setText(const QString& text)
         outlineItem->setText(text);
     if (fillItem)
         fillItem->setText(text);
+    // The hidden editor is what the next edit starts from, and what its
+    // focus-out commits; it must not hold an older text.
+    if (editor && !editor->isVisible())
+        editor->setPlainText(text);
 }
 
 void LText::relayout()
@@ -312,9 +316,15 @@ void LText::rotateBy(double degrees)
 
 void LText::scaleAboutCenter(float sx, float)
 {
-    const double size = lineWidth * sx;
+    double size = lineWidth * sx;
     if (!(size >= 1) || !std::isfinite(size))
         return;
+    // The text is drawn at the whole part of its size; a scale and its
+    // inverse in single precision can land a hair below the size it had,
+    // which would draw it a point smaller after an undo.
+    const double whole = std::round(size);
+    if (qAbs(size - whole) < 1e-4)
+        size = whole;
     lineWidth = size;
     relayout();
 }
@@ -333,6 +343,11 @@ void LText::setThickness(int thicknessClass_)
 {
     thicknessClass = thicknessClass_;
     lineWidth = textPointSize(thicknessClass_) * currentScaleFactor();
+    relayout();
+}
+
+void LText::rebuildGeometry()
+{
     relayout();
 }
 

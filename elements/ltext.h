@@ -38,6 +38,7 @@ public:
     void setColor(const QColor& color) override;
     void setThickness(int thicknessClass) override;
     void fitToDocument(const QRectF& oldRect, const QRectF& newRect) override;
+    void rebuildGeometry() override;
 
     QGraphicsSimpleTextItem* outline() const { return outlineItem; }
     QGraphicsSimpleTextItem* fill() const { return fillItem; }

@@ -60,8 +60,18 @@ bool DBrovix::readText(const QVariantMap& node)
         if (size == 0)
             size = 18;
     }
+    // The font size is whole, but a text scaled by a resize has a fractional
+    // size, kept in "lineWidth"; where that agrees with the font size it is
+    // the exact one, so a save and reopen never shrinks the text.
+    double pointSize = size;
+    double exact = 0;
+    // Compared as the element will hold it (single precision), so that a
+    // size a hair below a whole one never rounds up to a larger text.
+    if (readDomDouble(node, QStringLiteral("lineWidth"), exact) && std::isfinite(exact)
+        && truncToInt(double(float(exact))) == size)
+        pointSize = exact;
     const QColor colour = readDomColor(node, QStringLiteral("fillColor"), QColor(255, 0, 0));
-    LText* element = new LText(text, colour, float(size), origin);
+    LText* element = new LText(text, colour, float(pointSize), origin);
     if (!guid.isEmpty())
         element->guid = guid;
     elements.append(element);

@@ -401,11 +401,15 @@ void MainWindow::showFirstDocument()
             if (!settings->lastDoc().isEmpty())
                 settings->setDoIntro(false);
         } else if (QFileInfo::exists(file)) {
+            // A file that holds no readable picture is ignored like a missing
+            // one, so that the user does not start on an empty document.
             QPixmap picture = DFileDocument::openImageFile(file);
-            limitPixmapToDesktop(picture);
-            first = new DFileDocument(picture);
-            first->document()->setTitle(DFileDocument::titleFromPath(file));
-            DFileDocument::setCurrentFileDocument(first);
+            if (!picture.isNull()) {
+                limitPixmapToDesktop(picture);
+                first = new DFileDocument(picture);
+                first->document()->setTitle(DFileDocument::titleFromPath(file));
+                DFileDocument::setCurrentFileDocument(first);
+            }
         }
         if (!launched && settings->doIntro()) {
             canvasPage->prepareIntroSlide(1);

@@ -419,6 +419,14 @@ void TSelect::deselectAll()
     clearSelection();
 }
 
+void TSelect::recordOpenEdits()
+{
+    // A caption is recorded when the user clicks away from its stamp; an
+    // undo or redo before that click must not pass over what was typed.
+    if (selection.size() == 1 && singleStamp)
+        captionEditToAction();
+}
+
 void TSelect::deleteSelected()
 {
     if (selection.isEmpty())
@@ -432,7 +440,8 @@ void TSelect::deleteSelected()
         if (doc)
             doc->removeElement(e);
     }
-    selection.clear();
+    // Undo brings them back at their own level, not raised above the rest.
+    clearSelection();
     unusedReport();
 }
 
@@ -606,6 +615,10 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
 {
     if (!ownScene)
         return;
+    // A move or handle drag records what was applied, which ends at the last
+    // accepted move: a handle refuses moves that would shrink its element
+    // too far, and the release need not fall where the last move did.
+    const QPointF applied = currentPoint;
     currentPoint = event->localPos();
     if (selecting) {
         if (dragged) {
@@ -623,7 +636,7 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
         moving = false;
         if (dragged) {
             auto *action = new ActEdit(selection);
-            action->setMove(currentPoint - pressPoint);
+            action->setMove(applied - pressPoint);
             setPendingAction(action);
             updateBounds();
         } else if (selection.size() == 1) {
@@ -660,12 +673,18 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
         // A stamp's handles record their own actions (tail, caption).
         if (dragged && !singleStamp) {
             auto *action = new ActEdit(selection);
-            action->setHandles(handleIndex, currentPoint - pressPoint);
+            action->setHandles(handleIndex, applied - pressPoint);
             setPendingAction(action);
             updateBounds();
         }
-        if (singleStamp)
+        if (singleStamp) {
+            // A tail added at the press and dragged back into the ring in the
+            // same gesture is gone again: nothing changed, nothing to record.
+            auto *stamp = qobject_cast<LStamp *>(selection.first());
+            if (stamp && !stamp->tailVisible && pendingAction && pendingAction->type == atStampFrame)
+                setPendingAction(nullptr);
             buildFrame();
+        }
     } else if (cornerResizing) {
         cornerResizing = false;
         if (dragged) {
@@ -676,7 +695,17 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
     }
     if (tailRotating) {
         tailRotating = false;
-        if (!selection.isEmpty()) {
+        auto *stamp = selection.isEmpty() ? nullptr : qobject_cast<LStamp *>(selection.first());
+        if (stamp && !stamp->tailVisible) {
+            // Dragged into the ring: the tail is gone, which a turn alone
+            // would not bring back on undo.
+            auto *action = new ActEdit(stamp);
+            QString before = stamp->ringElementId();
+            before.replace(QLatin1String("_no_tail"), QLatin1String("_with_tail"));
+            action->setStampFrame(before, stamp->ringElementId());
+            action->setStampFrameAngles(tailAngle, stamp->rotation);
+            setPendingAction(action);
+        } else if (!selection.isEmpty()) {
             tailAngle = selection.first()->rotation - tailAngle;
             auto *action = new ActEdit(selection);
             action->setRotate(float(tailAngle));

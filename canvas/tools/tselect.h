@@ -41,6 +41,8 @@ public:
 
     void selectAll();
     void deselectAll();
+    // Records, as the pending action, an edit typed but not yet left.
+    void recordOpenEdits();
     void deleteSelected();
     void refreshFrame();
     void buildFrame();

@@ -172,13 +172,24 @@ private slots:
         QTest::newRow("noon") << "a" << QDateTime(christmas, QTime(12, 0, 0)) << "a_122526_120000_PM.jpg";
         QTest::newRow("morning, new year") << "Shot @ 10:30 / x" << QDateTime(QDate(2027, 1, 2), QTime(9, 59, 59))
                                            << "Shot_1030__x_010227_095959_AM.jpg";
+        // A file name holds 255 bytes at most: long titles are cut at a whole
+        // character so that the document can still be written.
+        const QDateTime t(christmas, QTime(15, 4, 5));
+        const QString suffix = QStringLiteral("_122526_030405_PM.jpg");
+        QTest::newRow("long latin") << QString(300, QLatin1Char('a')) << t << QString(234, QLatin1Char('a')) + suffix;
+        QTest::newRow("long two-byte") << QString(200, QChar(0xe9)) << t << QString(117, QChar(0xe9)) + suffix;
+        QTest::newRow("long four-byte") << QString::fromUtf8("\xf0\x9f\x98\x80").repeated(100) << t
+                                        << QString::fromUtf8("\xf0\x9f\x98\x80").repeated(58) + suffix;
+        QTest::newRow("just fits") << QString(234, QLatin1Char('b')) << t << QString(234, QLatin1Char('b')) + suffix;
     }
     void defaultDocumentPathAt()
     {
         QFETCH(QString, title);
         QFETCH(QDateTime, when);
         QFETCH(QString, name);
-        QCOMPARE(::defaultDocumentPathAt(title, when), dataLocation() + QStringLiteral("/Brovix/") + name);
+        const QString path = ::defaultDocumentPathAt(title, when);
+        QCOMPARE(path, dataLocation() + QStringLiteral("/Brovix/") + name);
+        QVERIFY(QFileInfo(path).fileName().toUtf8().size() <= 255);
     }
 
     void nextExportPath_data()

@@ -89,6 +89,24 @@ struct Scene : CanvasFixture
 };
 }
 
+// Shows the stamp's caption, opens it for typing and types the text at
+// its end; the caption as it was before.
+static QString typeIntoCaption(Scene &s, const QString &typed)
+{
+    s.click(s.inside(s.stamp));
+    s.click(rounded(s.select->handlePositions().at(1)));
+    if (!s.stamp->isLabelVisible())
+        return QStringLiteral("<caption not shown>");
+    const QString before = s.stamp->textItem()->text();
+    // A click on the selected stamp opens its caption for typing.
+    s.click(s.inside(s.stamp));
+    if (!s.stamp->labelHasFocus())
+        return QStringLiteral("<caption not open>");
+    QTest::keyClick(s.view->viewport(), Qt::Key_End);
+    QTest::keyClicks(s.view->viewport(), typed);
+    return before;
+}
+
 class TestSelectTool : public QObject
 {
     Q_OBJECT
@@ -281,6 +299,24 @@ private slots:
         QCOMPARE(s.stamp->rotation, before);
         s.view->redo();
         QCOMPARE(s.stamp->rotation, turned);
+
+        // Dragged back into the ring, the tail goes; undo brings it back at
+        // its angle, redo takes it away again.
+        s.click(s.inside(s.stamp));
+        const QPointF tail = rounded(s.select->handlePositions().at(0));
+        s.drag(tail, {tail + QPointF(0, -10), rounded(s.stamp->centre)});
+        QVERIFY(!s.stamp->tailVisible);
+        QCOMPARE(s.undoCount(), 3);
+        const double hidden = s.stamp->rotation;
+        s.view->undo();
+        QVERIFY(s.stamp->tailVisible);
+        QCOMPARE(s.stamp->rotation, turned);
+        QVERIFY(s.stamp->ringElementId().contains(QLatin1String("ring_with_tail")));
+        s.view->redo();
+        QVERIFY(!s.stamp->tailVisible);
+        QCOMPARE(s.stamp->rotation, hidden);
+        s.view->undo();
+
         s.view->undo();
         s.view->undo();
         QVERIFY(!s.stamp->tailVisible);
@@ -530,16 +566,9 @@ private slots:
     void captionEditMarksDirtyAtOnce()
     {
         Scene s;
-        s.click(s.inside(s.stamp));
-        s.click(rounded(s.select->handlePositions().at(1)));
-        QVERIFY(s.stamp->isLabelVisible());
-        const QString before = s.stamp->textItem()->text();
-        // A click on the selected stamp opens its caption for typing.
-        s.click(s.inside(s.stamp));
-        QVERIFY(s.stamp->labelHasFocus());
+        const QString before = typeIntoCaption(s, " now");
+        QVERIFY2(!before.startsWith(QLatin1Char('<')), qPrintable(before));
         s.doc->dirty = false;
-        QTest::keyClick(s.view->viewport(), Qt::Key_End);
-        QTest::keyClicks(s.view->viewport(), " now");
         // Typing ends when the caption loses the focus; the document is
         // changed from then on, before any further click records it.
         s.view->graphicsScene()->setFocusItem(nullptr);
@@ -557,6 +586,24 @@ private slots:
         QCOMPARE(s.stamp->textItem()->trimmedText(), before);
         s.view->redo();
         QCOMPARE(s.stamp->textItem()->trimmedText(), before + " now");
+    }
+
+    // Ctrl+Z while the caption is still being typed undoes the typing; the
+    // typed text is not lost, redo brings it back.
+    void undoWhileTypingACaption()
+    {
+        Scene s;
+        const QString before = typeIntoCaption(s, " typed");
+        QVERIFY2(!before.startsWith(QLatin1Char('<')), qPrintable(before));
+        const int undo = s.undoCount();
+        s.view->undo();
+        QCOMPARE(s.undoCount(), undo);
+        QApplication::processEvents();
+        QVERIFY(s.stamp->isLabelVisible());
+        QCOMPARE(s.stamp->textItem()->trimmedText(), before);
+        s.view->redo();
+        QCOMPARE(s.stamp->textItem()->trimmedText(), before + " typed");
+        QVERIFY(s.stamp->isLabelVisible());
     }
 
     void survivesReplacedScene()

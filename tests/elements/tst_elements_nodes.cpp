@@ -396,6 +396,21 @@ void TestNodes::textNodes_data()
     QTest::newRow("font size 0") << with("font", QVariantMap{ { "size", 0 } }) << "" << 18.0;
     QTest::newRow("font size 30.4") << with("font", QVariantMap{ { "size", 30.4 } }) << "" << 30.0;
     QTest::newRow("negative size") << with("font", QVariantMap{ { "size", -5 } }) << "" << 18.0;
+    // A resized text keeps its exact size in "lineWidth" when that agrees
+    // with the whole font size.
+    auto sized = [&](const QVariant& font, const QVariant& width) {
+        QVariantMap m = ok;
+        if (font.isValid())
+            m.insert("font", QVariantMap{ { "size", font } });
+        m.insert("lineWidth", width);
+        return m;
+    };
+    QTest::newRow("exact size kept") << sized(30, 30.5) << "" << 30.5;
+    QTest::newRow("line width disagrees") << sized(30, 12.5) << "" << 30.0;
+    QTest::newRow("line width without font") << sized(QVariant(), 18.25) << "" << 18.25;
+    QTest::newRow("line width text") << sized(30, "30.5x") << "" << 30.0;
+    QTest::newRow("line width below the font size") << sized(30, 29.75) << "" << 30.0;
+    QTest::newRow("line width rounding up in float") << sized(47, 47.9999999) << "" << 47.0;
     QTest::newRow("font text") << with("font", "big") << "text element has a 'font' object that isn't a dictionary" << 0.0;
     QTest::newRow("no text") << without("text") << "text element does not contain 'text' key" << 0.0;
     QTest::newRow("no origin") << without("origin") << "text element does not contain 'origin' key" << 0.0;
