@@ -102,35 +102,42 @@ void ADownloader::download(const QString &address)
         return;
     }
 
-    QNetworkRequest request{QUrl(address.trimmed())};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(10);
-    m_reply = m_manager->get(request);
-
     connect(m_manager, &QNetworkAccessManager::finished, this, &ADownloader::onFinished);
-    connect(m_reply, &QNetworkReply::readyRead, this, &ADownloader::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &ADownloader::onReplyFinished);
-    // The reply already names the target when it reports a redirect, so the
-    // address each hop comes from is kept here.
-    m_hopFrom = request.url();
-    connect(m_reply, &QNetworkReply::redirected, this, &ADownloader::onRedirected);
+    get(QUrl(address.trimmed()));
 }
 
-void ADownloader::onRedirected(const QUrl &target)
+void ADownloader::get(const QUrl &url)
 {
-    if (!m_reply)
-        return;
+    // Redirects are followed here, hop by hop: the network layer's own
+    // following stops after two or three hops with neither the picture nor an
+    // error, and every hop has to be checked anyway.
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ADownloader::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &ADownloader::onReplyFinished);
+}
+
+bool ADownloader::followRedirect(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status < 300 || status >= 400 || location.isEmpty())
+        return false;
+    const QUrl from = reply->url();
+    const QUrl target = from.resolved(location);
     // Only on to http or https, and never from https down to http.
-    const bool downgrade = m_hopFrom.scheme().toLower() == QLatin1String("https")
+    const bool downgrade = from.scheme().toLower() == QLatin1String("https")
                            && target.scheme().toLower() != QLatin1String("https");
-    if (!isWebScheme(target) || downgrade) {
-        qDebug() << "ADownloader: redirect refused:" << m_hopFrom.toString() << "->" << target.toString();
-        m_reply->abort();
-        return;
+    if (!isWebScheme(target) || downgrade || m_redirectsLeft <= 0) {
+        qDebug() << "ADownloader: redirect refused:" << from.toString() << "->" << target.toString();
+        return false;
     }
-    m_hopFrom = target;
-    emit m_reply->redirectAllowed();
+    --m_redirectsLeft;
+    reply->deleteLater();
+    get(target);
+    return true;
 }
 
 void ADownloader::onReadyRead()
@@ -147,6 +154,8 @@ void ADownloader::onReadyRead()
 void ADownloader::onFinished(QNetworkReply *reply)
 {
     if (reply != m_reply || m_done)
+        return;
+    if (reply->error() == QNetworkReply::NoError && followRedirect(reply))
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
@@ -179,11 +188,14 @@ void ADownloader::onFinished(QNetworkReply *reply)
 
 void ADownloader::onReplyFinished()
 {
+    // A hop that a redirect has left behind has nothing more to say.
+    if (sender() && sender() != m_reply)
+        return;
     // Normally the manager has reported first; never leave the caller
     // waiting should the order differ.
     if (!m_done && m_reply)
         onFinished(m_reply);
-    if (m_file && m_file->isOpen())
+    if (m_done && m_file && m_file->isOpen())
         closeFile(false);
 }
 

@@ -37,13 +37,15 @@ public slots:
     void onFinished(QNetworkReply *reply);
 
 private:
-    void onRedirected(const QUrl &target);
+    void get(const QUrl &url);
+    // Starts the next hop when the reply is an allowed redirect.
+    bool followRedirect(QNetworkReply *reply);
     void fail();
     void closeFile(bool remove);
 
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     QFile *m_file = nullptr;
-    QUrl m_hopFrom;
+    int m_redirectsLeft = 10;
     bool m_done = false;
 };

@@ -14,7 +14,7 @@ float ratio(double a, double b)
 
 } // namespace
 
-ActResize::ActResize(DBrovix* document, const QRectF& newRect) : newRect(newRect)
+ActResize::ActResize(DBrovix* document, const QRectF& newRect) : newRect(newRect), requestedSize(newRect.size())
 {
     if (document) {
         elements = document->elements;
@@ -34,15 +34,18 @@ QString ActResize::name() const
 void ActResize::redo(DBrovix* document, QGraphicsScene* scene)
 {
     Q_UNUSED(scene);
-    const float sx = ratio(newRect.width(), oldBounds.width());
-    const float sy = ratio(newRect.height(), oldBounds.height());
+    const float sx = ratio(requestedSize.width(), oldBounds.width());
+    const float sy = ratio(requestedSize.height(), oldBounds.height());
     newRect = QRectF(oldBounds.left() * sx, oldBounds.top() * sy, oldBounds.width() * sx, oldBounds.height() * sy);
     for (DElement* e : qAsConst(elements)) {
         if (!scaleTextElement(e, sx, sy))
             e->fitToDocument(oldBounds, newRect);
     }
+    // The marks follow the single-precision ratios, but the document takes
+    // the size asked for: their product can fall a hair short of it, and the
+    // picture, fitted in whole pixels, would lose a row or a column.
     if (document)
-        document->resizeDocument(newRect);
+        document->resizeDocument(QRectF(newRect.topLeft(), requestedSize));
 }
 
 void ActResize::undo(DBrovix* document, QGraphicsScene* scene)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QRectF>
+#include <QSizeF>
 
 class DElement;
 
@@ -25,4 +26,6 @@ public:
     QRectF backgroundRect;
     QRectF oldBounds;
     QRectF newRect;
+    // The size asked for, which the document takes exactly.
+    QSizeF requestedSize;
 };

@@ -986,6 +986,11 @@ bool MainWindow::checkForNewChanges()
 
 void MainWindow::checkForNewChanges(const char *method)
 {
+    // A capture under way takes no new command; asking would bring the
+    // window up over its overlay, and Discard would throw changes away for a
+    // capture that never comes.
+    if (WScreenshot::captureInProgress())
+        return;
     if (canvasPage->isDirty()) {
         canvasPage->stopAutoave();
         show();

@@ -121,6 +121,11 @@ void IPicker::addTool(ITool *tool)
 
 void IPicker::onPickerToolButtonClicked()
 {
+    // The click has toggled the checkable button; whether it shows as chosen
+    // belongs to the tool it stands for, so a click that only opens or closes
+    // the pop-out must not change it.
+    if (sender() == pickerButton && pickerButton->isCheckable())
+        pickerButton->setChecked(!pickerButton->isChecked());
     if (isPopoutVisible()) {
         hidePopout();
         return;

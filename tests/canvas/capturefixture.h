@@ -2,8 +2,11 @@
 
 // A window of known colours and pointer/keyboard input through the X
 // server, for the capture tests.
+#include <QApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <X11/Xlib.h>
@@ -82,4 +85,25 @@ inline bool comboIsFree(KeySym sym)
     XSetErrorHandler(old);
     XCloseDisplay(dpy);
     return errors == 0;
+}
+
+// Answers the change guard's prompts, as they come up, with the button
+// whose text *answer holds at that moment, and counts the answers.
+inline void answerPromptsWith(QObject *owner, const QString *answer, int *count, int intervalMs)
+{
+    auto *answerer = new QTimer(owner);
+    QObject::connect(answerer, &QTimer::timeout, owner, [answer, count] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->inherits("VMessageBox") || !w->isVisible())
+                continue;
+            for (QPushButton *b : w->findChildren<QPushButton *>()) {
+                if (b->text() == *answer) {
+                    ++*count;
+                    b->click();
+                    return;
+                }
+            }
+        }
+    });
+    answerer->start(intervalMs);
 }

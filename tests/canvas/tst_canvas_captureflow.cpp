@@ -60,21 +60,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&target));
 
         // A capture is a changed document: the next new document asks first.
-        auto *answerer = new QTimer(this);
-        connect(answerer, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!w->inherits("VMessageBox") || !w->isVisible())
-                    continue;
-                for (QPushButton *b : w->findChildren<QPushButton *>()) {
-                    if (b->text() == answer) {
-                        ++discardPrompts;
-                        b->click();
-                        return;
-                    }
-                }
-            }
-        });
-        answerer->start(50);
+        answerPromptsWith(this, &answer, &discardPrompts, 50);
 
         main = new MainWindow;
         main->show();
