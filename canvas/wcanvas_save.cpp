@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -20,6 +21,8 @@
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
+#include "elements/bxgraphicstextitem.h"
+#include "elements/ltext.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
 
@@ -99,6 +102,50 @@ QWidget *mainWindowWidget()
     return MainWindow::instance();
 }
 
+// The longest text a text mark keeps when its editor lets go.
+const int maxTypedTextLength = 256;
+
+// A text being typed holds what is typed only in its editor until the editor
+// lets go, while the picture already shows it. For as long as this lives the
+// texts carry what is typed, so that the document written has it; then they
+// go back to what they showed, as the editor's letting go sets them itself.
+class TypedTextForWriting
+{
+public:
+    explicit TypedTextForWriting(DBrovix *document)
+    {
+        for (DElement *element : qAsConst(document->elements)) {
+            auto *text = qobject_cast<LText *>(element);
+            BxGraphicsTextItem *editor = text ? text->editorItem() : nullptr;
+            if (!editor || !editor->isVisible())
+                continue;
+            typing = true;
+            // An emptied text is dropped when its editor lets go; until
+            // then it keeps its last words.
+            const QString typed = cutText(editorPlainText(editor).trimmed(), maxTypedTextLength);
+            if (typed.isEmpty() || typed == text->text())
+                continue;
+            shown.append({ text, text->text() });
+            text->setText(typed);
+        }
+    }
+    ~TypedTextForWriting()
+    {
+        for (const auto &entry : qAsConst(shown)) {
+            if (entry.first)
+                entry.first->setText(entry.second);
+        }
+    }
+    TypedTextForWriting(const TypedTextForWriting &) = delete;
+    TypedTextForWriting &operator=(const TypedTextForWriting &) = delete;
+
+    // A text is still being typed: a later save has more to write.
+    bool typing = false;
+
+private:
+    QList<QPair<QPointer<LText>, QString>> shown;
+};
+
 } // namespace
 
 void WCanvas::updateAutosave()
@@ -114,6 +161,7 @@ void WCanvas::updateAutosave()
     DFileDocument *previous = document->fileDocument;
 
     const QPixmap rendered = canvas->renderImage();
+    const TypedTextForWriting typed(document);
     document->setFileDocumentPath(newPath);
     DFileDocument *attempt = document->fileDocument;
     document->setRenderedPixmap(rendered);
@@ -141,6 +189,10 @@ void WCanvas::updateAutosave()
     // same second share one name.
     if (!oldPath.isEmpty() && oldPath != newPath)
         QFile::remove(oldPath);
+    // What is typed after this reaches the text only when the typing ends,
+    // which records no change: the file is not up to date until then.
+    if (typed.typing)
+        document->saved = false;
 }
 
 void WCanvas::onSave()
@@ -247,6 +299,10 @@ bool WCanvas::writeExportPdf(const QString &path)
     if (!drafted.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = drafted.readAll();
+    // The printer does not report a write that fell short (a full disk);
+    // only a file that reaches its end marker is a PDF.
+    if (!bytes.trimmed().endsWith("%%EOF"))
+        return false;
     return writeFileAtomically(path, bytes);
 }
 
@@ -283,6 +339,7 @@ bool WCanvas::writeJandroveFile()
         return false;
     const QString path = ASession::fileToOpen();
     const QPixmap picture = canvas->renderImage();
+    const TypedTextForWriting typed(document);
 
     if (ASession::richMode()) {
         const QByteArray bytes =

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The largest window and pixmap side the X server and the raster engine take.
+const int maxDragWidth = 32767;
+
 int roundHalfUp(double v)
 {
     return static_cast<int>(std::floor(v + 0.5));
@@ -153,7 +156,10 @@ QPixmap WDragBrovix::dragPixmap(const QPixmap &picture)
 {
     if (picture.isNull())
         return QPixmap();
-    QPixmap shown = picture.scaledToHeight(150, Qt::FastTransformation);
+    // A very thin picture would scale to no width at all, or to one wider
+    // than any window and paint engine take: keep the width in that range.
+    const int width = qBound(1, qRound(picture.width() * 150.0 / picture.height()), maxDragWidth);
+    QPixmap shown = picture.scaled(width, 150, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QPainter painter(&shown);
     painter.fillRect(shown.rect(), QColor(127, 127, 127, 127));
     return shown;

@@ -1,5 +1,6 @@
 #include "panels/titlelineedit.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -136,6 +137,12 @@ void TitleLineEdit::leaveEvent(QEvent *event)
 
 void TitleLineEdit::focusInEvent(QFocusEvent *event)
 {
+    if (ownMenuOpen) {
+        // Back from the context menu: keep what is being typed.
+        ownMenuOpen = false;
+        QLineEdit::focusInEvent(event);
+        return;
+    }
     fadeIn->stop();
     fadeOut->stop();
     setStyleSheet(editingStyle());
@@ -163,6 +170,15 @@ void TitleLineEdit::keyPressEvent(QKeyEvent *event)
 
 void TitleLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    // Cut, copy and paste from the editor's own menu are part of editing;
+    // committing here would revert or rename with a half-typed title.
+    QWidget *popup = QApplication::activePopupWidget();
+    if (event->reason() == Qt::PopupFocusReason && popup && popup->parentWidget() == this) {
+        ownMenuOpen = true;
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    ownMenuOpen = false;
     fadeIn->stop();
     fadeOut->stop();
     setStyleSheet(restingStyle());

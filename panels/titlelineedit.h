@@ -47,6 +47,8 @@ private:
     QPropertyAnimation *fadeIn;
     QPropertyAnimation *fadeOut;
     bool selectAllOnClick = false;
+    // The editor's own context menu is open: editing goes on underneath it.
+    bool ownMenuOpen = false;
     int m_alpha = 0;
     QString fullTitle;
     QString shownTitle;

@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
@@ -19,6 +23,7 @@
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "elements/lshape.h"
+#include "mainwindow/vmessagebox.h"
 
 // Left half red, right half blue.
 inline QPixmap twoColourPicture(const QSize &size)
@@ -100,3 +105,43 @@ inline QStringList documentFiles()
 {
     return QDir(dataFolderPath()).entryList({ QStringLiteral("*.jpg") }, QDir::Files, QDir::Name);
 }
+
+inline bool isRed(const QColor &c) { return c.red() > 200 && c.green() < 70 && c.blue() < 70; }
+inline bool isBlue(const QColor &c) { return c.blue() > 200 && c.red() < 70 && c.green() < 70; }
+
+// What a command-line tool (pdfinfo, pdftoppm) prints; empty when it does
+// not finish.
+inline QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000))
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// Answers the next message box and keeps its text.
+inline QString *expectMessage()
+{
+    auto *text = new QString;
+    whenModal<VMessageBox>([text](VMessageBox *box) {
+        *text = box->textLabel() ? box->textLabel()->text() : QString();
+        box->reject();
+    });
+    return text;
+}
+
+// Writes beyond this many bytes fail, as on a full disk (root ignores
+// read-only folders).
+struct FileSizeLimit {
+    rlimit old {};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};

@@ -35,17 +35,7 @@
 
 namespace {
 
-bool isRed(const QColor &c) { return c.red() > 200 && c.green() < 70 && c.blue() < 70; }
-bool isBlue(const QColor &c) { return c.blue() > 200 && c.red() < 70 && c.green() < 70; }
 
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000))
-        return QString();
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
 
 // The first page of a PDF as a picture at 30 dpi, as a viewer would show it.
 QImage rasterisedPdfPage(const QString &pdf, const QString &base)
@@ -66,31 +56,7 @@ void printNextDialogTo(const QString &pdf)
     });
 }
 
-// Answers the next message box and keeps its text.
-QString *expectMessage()
-{
-    auto *text = new QString;
-    whenModal<VMessageBox>([text](VMessageBox *box) {
-        *text = box->textLabel() ? box->textLabel()->text() : QString();
-        box->reject();
-    });
-    return text;
-}
 
-// Writes beyond this many bytes fail, as on a full disk (root ignores
-// read-only folders).
-struct FileSizeLimit {
-    rlimit old {};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 void waitForNextSecond()
 {
