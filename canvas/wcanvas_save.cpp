@@ -84,19 +84,6 @@ bool saveImageAtomically(const QImage &image, const QString &path, const QByteAr
     return writeFileAtomically(path, bytes);
 }
 
-// A document file that ends as its form requires was written to the end.
-bool isCompleteDocumentFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 12)
-        return false;
-    file.seek(file.size() - 12);
-    const QByteArray tail = file.read(12);
-    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        return tail == QByteArray::fromHex("0000000049454e44ae426082");
-    return tail.endsWith("brovix");
-}
-
 QWidget *mainWindowWidget()
 {
     return MainWindow::instance();
@@ -165,14 +152,9 @@ void WCanvas::updateAutosave()
     document->setFileDocumentPath(newPath);
     DFileDocument *attempt = document->fileDocument;
     document->setRenderedPixmap(rendered);
-    bool ok = document->save();
-    if (ok && !isCompleteDocumentFile(newPath)) {
-        // Reported written but cut short (a full disk): not a save.
-        ok = false;
-        document->saved = false;
-        if (newPath != oldPath)
-            QFile::remove(newPath);
-    }
+    // The write is unbuffered through QSaveFile: a short write (a full disk)
+    // fails the save and leaves the previous file whole.
+    const bool ok = document->save();
     if (!ok) {
         // The previous file is still whole; the document goes back to its
         // record, so that it stays the one a later save or discard replaces,

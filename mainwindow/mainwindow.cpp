@@ -127,8 +127,6 @@ MainWindow::MainWindow(QWidget *parent)
     framelessHelper->watchWidget(this);
     framelessHelper->setResizable(true);
 
-    qApp->installEventFilter(this);
-
     dragLabel = new WDragBrovix;
     connect(dragLabel, &WDragBrovix::dragStarting, this, &MainWindow::dragHide);
     connect(dragLabel, &WDragBrovix::dragEnding, this, &MainWindow::dragShow);
@@ -160,7 +158,6 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    qApp->removeEventFilter(this);
     // Hidden first, so that the frameless helper's restore shows nothing.
     hide();
     delete framelessHelper;
@@ -991,16 +988,11 @@ void MainWindow::checkForNewChanges(const char *method)
     // capture that never comes.
     if (WScreenshot::captureInProgress())
         return;
-    if (canvasPage->isDirty()) {
-        canvasPage->stopAutoave();
+    // The question is asked over the window, also when it was hidden.
+    if (canvasPage->isDirty())
         show();
-        const int result = ASession::askDiscardChanges();
-        if (result != 1) {
-            canvasPage->startAutosave();
-            return;
-        }
-        canvasPage->discardChanges();
-    }
+    if (!guardPasses())
+        return;
     QMetaObject::invokeMethod(this, method, Qt::AutoConnection);
 }
 
@@ -1275,12 +1267,6 @@ bool MainWindow::event(QEvent *event)
     return result;
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // The service check restarts here on application activation once the
-    // session coordinator exists.
-    return QWidget::eventFilter(watched, event);
-}
 
 void MainWindow::mousePressEvent(QMouseEvent *)
 {

@@ -66,6 +66,12 @@ void TSelect::init()
     selectionFrame = new QGraphicsPathItem;
     selectionFrame->setPen(framePen);
     selectionFrame->hide();
+    // Made once: the frame is rebuilt on every move of a drag.
+    frameShadow = new QGraphicsDropShadowEffect;
+    frameShadow->setBlurRadius(4);
+    frameShadow->setColor(QColor(0, 0, 0, 160));
+    frameShadow->setOffset(1, 1);
+    selectionFrame->setGraphicsEffect(frameShadow);
     handleLayer = new QGraphicsPathItem;
     handleLayer->setPen(framePen);
     handleLayer->hide();
@@ -265,11 +271,6 @@ void TSelect::buildFrame()
     }
     selectionFrame->setPos(0, 0);
     selectionFrame->setPath(path);
-    frameShadow = new QGraphicsDropShadowEffect;
-    frameShadow->setBlurRadius(4);
-    frameShadow->setColor(QColor(0, 0, 0, 160));
-    frameShadow->setOffset(1, 1);
-    selectionFrame->setGraphicsEffect(frameShadow);
 }
 
 void TSelect::showFrame()
