@@ -17,9 +17,8 @@ QString &keptIdentifier()
 
 QString machineGuid()
 {
-    QString id = MachineId::appKeyedId(MachineId::rawMachineId());
-    id.remove(QLatin1Char('-'));
-    return id.left(32);
+    // Already 32 hex digits without dashes, as the service wants it.
+    return MachineId::appKeyedId(MachineId::rawMachineId());
 }
 
 QString systemVolumeSerial()

@@ -102,7 +102,7 @@ void writeLog(const QString &line)
 
 QString nextExportPath()
 {
-    const QString base = dataLocation() + QStringLiteral("/Brovix/export_");
+    const QString base = dataFolderPath() + QStringLiteral("export_");
     for (int n = 1;; ++n) {
         const QString path = base + QString::number(n) + QStringLiteral(".jdex");
         if (!QFileInfo::exists(path))
@@ -157,7 +157,7 @@ QString defaultDocumentPathAt(const QString &title, const QDateTime &now)
     // A file name holds at most 255 bytes; a longer one could never be
     // written, and every autosave of a document with a long title would fail.
     name = leftUtf8Bytes(name, 255 - stamp.toUtf8().size() - extension.size());
-    return dataLocation() + QStringLiteral("/Brovix/") + name + stamp + extension;
+    return dataFolderPath() + name + stamp + extension;
 }
 
 void makePathForFile(const QString &filePath)

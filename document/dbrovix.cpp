@@ -43,8 +43,7 @@ DBrovix::DBrovix(DFileDocument* owner, const QByteArray& jpegFileBytes)
     const int s = jpegFileBytes.size();
     bool ok = true;
     if (s >= 10) {
-        const uchar* p = reinterpret_cast<const uchar*>(jpegFileBytes.constData()) + s - 10;
-        const qint32 L = qint32((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+        const qint32 L = qint32(bigEndianAt(jpegFileBytes, s - 10));
         if (L >= 0) {
             const qint64 start = qMax<qint64>(0, qint64(s) - 10 - L);
             ok = readChunks(jpegFileBytes.mid(int(start), int(s - 10 - start)));

@@ -33,14 +33,6 @@ void warnUnknown(const QString& t)
     qDebug() << "DOM WARNING:: Unknown element type '" << t << "' found in layer";
 }
 
-void appendBigEndian(QByteArray& out, quint32 v)
-{
-    out.append(char((v >> 24) & 0xFF));
-    out.append(char((v >> 16) & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-    out.append(char(v & 0xFF));
-}
-
 } // namespace
 
 QByteArray DBrovix::domJson(const QUuid& backgroundUuid)

@@ -175,6 +175,11 @@ QColor contrastingColor(const QColor& color)
     return luminance < 128.0f ? QColor(Qt::white) : QColor(Qt::black);
 }
 
+bool finitePoint(const QPointF& point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
 int truncToInt(double value)
 {
     const double t = std::trunc(value);

@@ -188,14 +188,7 @@ bool DFileDocument::save()
     }
     DBrovix* doc = document();
     const QPixmap rendered = *pixmap();
-    QByteArray bytes;
-    if (jpeg) {
-        bytes = doc->encodeJpeg(rendered);
-    } else {
-        PngChunkContainer* container = doc->buildPngContainer(rendered);
-        bytes = container->toBytes();
-        delete container;
-    }
+    const QByteArray bytes = doc->encode(rendered, !jpeg);
     makePathForFile(m_path);
     // The old file stays whole until the new one is complete.
     QSaveFile file(m_path);

@@ -29,6 +29,10 @@ quint32 crcUpdate(quint32 crc, const char* data, int len)
     return crc;
 }
 
+const char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+
+} // namespace
+
 void appendBigEndian(QByteArray& out, quint32 v)
 {
     out.append(char((v >> 24) & 0xFF));
@@ -47,10 +51,6 @@ quint32 bigEndianAt(const QByteArray& data, int pos)
     }
     return v;
 }
-
-const char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
-
-} // namespace
 
 bool isJpegData(const QByteArray& data)
 {

@@ -29,6 +29,10 @@ QByteArray encodeImage(const QImage& image, const char* format, int quality);
 QByteArray encodeJpg(const QImage& image);
 QByteArray encodePng(const QImage& image);
 
+// Four bytes, most significant first, as every number of the file is kept.
+void appendBigEndian(QByteArray& out, quint32 v);
+// The four bytes at pos, most significant first; bytes past the end count 0.
+quint32 bigEndianAt(const QByteArray& data, int pos);
 // CRC-32 of a chunk's type bytes followed by its data.
 quint32 chunkCrc(quint32 type, const QByteArray& data);
 // Appends one chunk record to out and returns its size (data + 12).

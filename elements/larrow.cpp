@@ -16,11 +16,6 @@ namespace {
 
 const double kMinLength = 0.01;
 
-bool finitePoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
 } // namespace
 
 int arrowSize(int thicknessClass)
@@ -226,15 +221,8 @@ void LArrow::setColor(const QColor& color)
 void LArrow::setThickness(int thicknessClass_)
 {
     thicknessClass = thicknessClass_;
-    double s;
-    switch (thicknessClass_) {
-    case 1: s = 12.0; break;
-    case 2: s = 16.0; break;
-    case 3: s = 24.0; break;
-    case 4: s = 32.0; break;
-    default: s = 8.0; break;
-    }
-    lineWidth = currentScaleFactor() * s;
+    // Not truncated here, unlike the size the arrow tool starts with.
+    lineWidth = currentScaleFactor() * arrowSize(thicknessClass_);
     rebuildGeometry();
 }
 

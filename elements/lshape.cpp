@@ -14,11 +14,6 @@
 
 namespace {
 
-bool finitePoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
 // Whole pen width of a line width; widths read from a file can be anything.
 int wholeWidth(double w)
 {

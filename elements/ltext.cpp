@@ -16,11 +16,6 @@ namespace {
 
 const int kMaxTextLength = 256;
 
-bool finitePoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
 } // namespace
 
 double textPointSize(int thicknessClass)

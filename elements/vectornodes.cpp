@@ -11,11 +11,6 @@
 
 namespace {
 
-bool finitePoint(const QPointF& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
 // Reads the "vertices" of a polygon extension; false with the complaint
 // stored when one is unusable.
 bool readVertices(const QVariantMap& extension, QList<QPointF>& vertices)

@@ -3,6 +3,7 @@
 #include "app/asession.h"
 #include "app/utils.h"
 #include "platform/qtsingleapplication.h"
+#include "platform/singleinstance.h"
 #include "service/session/ncore.h"
 
 #include <QDateTime>
@@ -91,7 +92,7 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
         writeLog(argumentLine);
 
     if (app.isRunning() && !ASession::isLaunchedByApp()) {
-        app.sendMessage(QStringLiteral("wake up!"), 2000);
+        app.sendMessage(SingleInstance::wakeUpMessage(), 2000);
         return 0;
     }
 
