@@ -65,24 +65,19 @@ QString refusal(const FileFacts &facts, uint userId)
     return QString();
 }
 
-} // namespace AutoUpdater
-
-namespace {
-
-// The "runas" attempt: through pkexec, and only for a file that root owns,
-// so that nobody but root can have put it there.
-int startElevated(const AutoUpdater::FileFacts &facts, const QString &workingFolder)
+// Never run as root a file that the user, or whoever runs as the user,
+// could have written.
+int startElevated(const FileFacts &facts, const QString &workingFolder)
 {
     if (facts.owner != 0)
-        return AutoUpdater::AccessDenied;
+        return AccessDenied;
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty())
-        return AutoUpdater::AccessDenied;
-    return QProcess::startDetached(pkexec, {facts.target}, workingFolder) ? AutoUpdater::Started
-                                                                           : AutoUpdater::NotStarted;
+        return AccessDenied;
+    return QProcess::startDetached(pkexec, {facts.target}, workingFolder) ? Started : NotStarted;
 }
 
-} // namespace
+} // namespace AutoUpdater
 
 int launchAutoUpdater()
 {

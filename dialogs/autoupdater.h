@@ -32,6 +32,8 @@ QString programPath();
 FileFacts inspect(const QString &path, const QString &folder);
 // Why the file must not be started by this user, or empty when it may.
 QString refusal(const FileFacts &facts, uint userId);
+// The elevated attempt: through pkexec, only for a file that root owns.
+int startElevated(const FileFacts &facts, const QString &workingFolder);
 
 } // namespace AutoUpdater
 
