@@ -14,3 +14,6 @@ brovix_test(tst_dialogs_update TIMEOUT 120
 brovix_test(tst_dialogs_preferences
             SOURCES ${BROVIX_TEST_DIR}/tst_dialogs_preferences.cpp ${_bx_dialogs_chrome}
             AREAS dialogs app platform)
+brovix_test(tst_dialogs_logwindow
+            SOURCES ${BROVIX_TEST_DIR}/tst_dialogs_logwindow.cpp ${BROVIX_URL_RECORDER} ${_bx_dialogs_chrome}
+            AREAS dialogs app platform)
