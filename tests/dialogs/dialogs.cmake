@@ -17,3 +17,13 @@ brovix_test(tst_dialogs_preferences
 brovix_test(tst_dialogs_logwindow
             SOURCES ${BROVIX_TEST_DIR}/tst_dialogs_logwindow.cpp ${BROVIX_URL_RECORDER} ${_bx_dialogs_chrome}
             AREAS dialogs app platform)
+brovix_test(tst_dialogs_about
+            SOURCES ${BROVIX_TEST_DIR}/tst_dialogs_about.cpp ${BROVIX_URL_RECORDER} ${_bx_dialogs_chrome}
+            AREAS dialogs app platform)
+# The text dialog stands on Qt alone.
+brovix_test(tst_dialogs_textdialog
+            SOURCES ${BROVIX_TEST_DIR}/tst_dialogs_textdialog.cpp ${PROJECT_SOURCE_DIR}/dialogs/brovixtextdialog.cpp)
+# The main window's commands that open the dialogs and run the checks.
+brovix_test(tst_dialogs_commands
+            SOURCES ${BROVIX_TEST_DIR}/tst_dialogs_commands.cpp ${BROVIX_TEST_DIR}/updatefixture.h
+            LIBS brovixcore)
