@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWebView>
 #include <QtTest>
 
 #include "app/utils.h"
@@ -137,7 +138,7 @@ private slots:
                  QStringLiteral("An update for Brovix is available. Would you like to install this update now?"));
         QCOMPARE(boxes.texts.last(),
                  QStringLiteral("All changes to this document will be lost. Would you like to discard changes?"));
-        QTRY_COMPARE(folder.started(), QStringLiteral("0|%1|").arg(folder.autoupdate()));
+        folder.expectStart(folder.updaterMark());
         QVERIFY(w->isVisible());
     }
 
@@ -196,6 +197,41 @@ private slots:
         log->trigger();
         QCOMPARE(title, QStringLiteral("Disk Error"));
         QVERIFY(w->findChildren<WLogWindow *>().isEmpty());
+    }
+
+    // The three windows with the program's style sheet and fonts, kept as
+    // pictures for a look by eye.
+    void dialogsAsShown()
+    {
+        loadAppFont();
+        QFile sheet(QStringLiteral(":/qss/flat.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        const QString artifacts = qEnvironmentVariable("BROVIX_ARTIFACTS");
+        auto keep = [&artifacts](QWidget *widget, const char *name) {
+            QVERIFY(QTest::qWaitForWindowExposed(widget));
+            QVERIFY(widget->width() >= widget->minimumWidth());
+            if (!artifacts.isEmpty())
+                widget->grab().save(artifacts + QLatin1Char('/') + QLatin1String(name));
+        };
+        auto w = freshWindow();
+        w->show();
+        entry(w->helpMenu, QStringLiteral("Activity &Log..."))->trigger();
+        WLogWindow *log = w->findChild<WLogWindow *>();
+        QVERIFY(log);
+        QTest::mouseClick(log->copyButton(), Qt::LeftButton);
+        keep(log, "dialogs_logwindow.png");
+        entry(w->helpMenu, QStringLiteral("&About Brovix..."))->trigger();
+        WAbout *about = w->findChild<WAbout *>();
+        QVERIFY(about);
+        keep(about, "dialogs_about.png");
+        QVERIFY(about->rect().contains(about->creditsView()->geometry()));
+        whenModal<VPreferencesDialog>([&keep](VPreferencesDialog *d) {
+            keep(d, "dialogs_preferences.png");
+            d->reject();
+        });
+        entry(w->editMenu, QStringLiteral("Preferences"))->trigger();
+        qApp->setStyleSheet(QString());
     }
 };
 

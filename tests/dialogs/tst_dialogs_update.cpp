@@ -267,13 +267,7 @@ private slots:
         const Outcome out = runCheck(server, true, button);
         QVERIFY(out.boxShown);
         QCOMPARE(out.quit, starts);
-        if (starts) {
-            // No arguments, started in its own folder.
-            QTRY_COMPARE(folder.started(), QStringLiteral("0|%1|").arg(folder.autoupdate()));
-        } else {
-            QTest::qWait(200);
-            QCOMPARE(folder.started(), QString());
-        }
+        folder.expectStart(starts ? folder.updaterMark() : QString());
     }
 
     // An updater that fails a file check is not started, and the program
@@ -321,12 +315,7 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(folder.updater()).constData(), 65534, 65534), 0);
         }
         QCOMPARE(launchAutoUpdater(), answer);
-        if (answer == AutoUpdater::Started) {
-            QTRY_COMPARE(folder.started(), QStringLiteral("0|%1|").arg(folder.autoupdate()));
-        } else {
-            QTest::qWait(200);
-            QCOMPARE(folder.started(), QString());
-        }
+        folder.expectStart(answer == AutoUpdater::Started ? folder.updaterMark() : QString());
     }
 
     // The whole road: an update, "Update", and a refused updater: no quit.
@@ -340,8 +329,7 @@ private slots:
         const Outcome out = runCheck(server, false, QStringLiteral("Update"));
         QVERIFY(out.boxShown);
         QVERIFY(!out.quit);
-        QTest::qWait(200);
-        QCOMPARE(folder.started(), QString());
+        folder.expectStart(QString());
     }
 
     void refusals_data()
@@ -408,13 +396,10 @@ private slots:
         const int got = AutoUpdater::startElevated(facts, folder.autoupdate());
         qputenv("PATH", path);
         QCOMPARE(got, answer);
-        if (answer == AutoUpdater::Started) {
-            QTRY_COMPARE(folder.started(),
-                         QStringLiteral("1|%1|%2").arg(folder.autoupdate(), folder.updater()));
-        } else {
-            QTest::qWait(200);
-            QCOMPARE(folder.started(), QString());
-        }
+        // pkexec is given the updater's absolute path and nothing else.
+        folder.expectStart(answer == AutoUpdater::Started
+                               ? QStringLiteral("1|%1|%2").arg(folder.autoupdate(), folder.updater())
+                               : QString());
     }
 
     // No check without an accepted address; the automatic one obeys the

@@ -58,6 +58,20 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
     }
 
+    // Waits for the script's mark, or (mark empty) makes sure none comes.
+    void expectStart(const QString &mark) const
+    {
+        if (!mark.isEmpty()) {
+            QTRY_COMPARE(started(), mark);
+            return;
+        }
+        QTest::qWait(200);
+        QCOMPARE(started(), QString());
+    }
+    // The mark of the updater started as it should: no arguments, in its
+    // own folder.
+    QString updaterMark() const { return QStringLiteral("0|%1|").arg(autoupdate()); }
+
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_machine;
