@@ -3,6 +3,7 @@
 std::function<bool()> LoginBridge::isLoggedIn;
 std::function<QString()> LoginBridge::username;
 std::function<bool()> LoginBridge::preferKovastin;
+std::function<bool()> LoginBridge::kovastinAtVersionCheck;
 std::function<void()> LoginBridge::logout;
 
 namespace {
@@ -17,5 +18,6 @@ void LoginBridge::reset()
     isLoggedIn = [] { return false; };
     username = [] { return QString(); };
     preferKovastin = [] { return false; };
+    kovastinAtVersionCheck = [] { return false; };
     logout = [] {};
 }

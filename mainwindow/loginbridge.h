@@ -12,6 +12,8 @@ struct LoginBridge
     static std::function<bool()> isLoggedIn;
     static std::function<QString()> username;
     static std::function<bool()> preferKovastin;
+    // The edition that passed the version check is the China one.
+    static std::function<bool()> kovastinAtVersionCheck;
     static std::function<void()> logout;
 
     // Back to "nobody logged in".
