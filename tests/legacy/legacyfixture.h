@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+// Runs the action on the next modal dialog (or pop-up menu) of that type
+// once the event loop shows it; gives up after about three seconds.
+template <typename T>
+class OnNextModal : public QObject
+{
+public:
+    explicit OnNextModal(std::function<void(T*)> action, bool popup = false)
+        : m_action(std::move(action)), m_popup(popup)
+    {
+        poll();
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    void poll()
+    {
+        QTimer::singleShot(10, this, [this] {
+            QWidget* w = m_popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+            if (T* t = qobject_cast<T*>(w)) {
+                m_seen = true;
+                m_action(t);
+                return;
+            }
+            if (++m_tries < 300)
+                poll();
+        });
+    }
+
+    std::function<void(T*)> m_action;
+    bool m_popup;
+    bool m_seen = false;
+    int m_tries = 0;
+};
+
+// A folder of the test's own, below the runner's private folder.
+inline QString testFolder(const QString& name)
+{
+    QDir base(qEnvironmentVariable("BROVIX_TEST_TMP", QDir::tempPath()));
+    base.mkpath(name);
+    return base.filePath(name);
+}
