@@ -47,3 +47,29 @@ inline QString testFolder(const QString& name)
     base.mkpath(name);
     return base.filePath(name);
 }
+
+// Collects the warnings written while it lives (and still passes them on).
+class WarningRecorder
+{
+public:
+    WarningRecorder()
+    {
+        s_warnings.clear();
+        m_previous = qInstallMessageHandler(&WarningRecorder::handle);
+        s_previous = m_previous;
+    }
+    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
+    QStringList warnings() const { return s_warnings; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            s_warnings << text;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    QtMessageHandler m_previous = nullptr;
+    static inline QStringList s_warnings;
+    static inline QtMessageHandler s_previous = nullptr;
+};

@@ -14,8 +14,8 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
 
-// A main window on fresh settings and session flags.
-inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prepare = {})
+// Fresh settings and session flags, as a new main window should find them.
+inline void freshWindowState(const std::function<void()> &prepare = {})
 {
     ASession::resetForTesting();
     AppSettings::resetForTesting();
@@ -24,6 +24,12 @@ inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prep
     LoginBridge::reset();
     if (prepare)
         prepare();
+}
+
+// A main window on fresh settings and session flags.
+inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prepare = {})
+{
+    freshWindowState(prepare);
     return std::unique_ptr<MainWindow>(new MainWindow);
 }
 
