@@ -56,8 +56,8 @@ VTopMenuBar::VTopMenuBar(QWidget* parent) : QLabel(parent), m_menu(new QMenu)
         action->setEnabled(entry.enabled);
         const char* slot = entry.slot;
         connect(action, &QAction::triggered, this, [slot] { invokeOnMainWindow(slot); });
-        m_clipboard = action;
     }
+    m_clipboard = m_menu->actions().last();
 
     m_snap = new QToolButton;
     m_snap->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -180,20 +180,18 @@ void WMain::onButtonPopup(QPoint where)
 
 void WMain::clearDocumentEntries()
 {
-    for (QLayout* entry : qAsConst(m_documentLayouts)) {
-        if (!entry)
-            continue;
-        m_buttonRow->removeItem(entry);
-        delete entry;
-    }
-    m_documentLayouts.clear();
-    for (QWidget* entry : qAsConst(m_documentWidgets)) {
-        if (!entry)
-            continue;
-        entry->setParent(nullptr);
-        delete entry;
-    }
-    m_documentWidgets.clear();
+    // An entry already deleted by whoever placed it is only dropped.
+    const auto clear = [](auto& entries, auto takeOut) {
+        for (const auto& entry : qAsConst(entries)) {
+            if (entry) {
+                takeOut(entry.data());
+                delete entry.data();
+            }
+        }
+        entries.clear();
+    };
+    clear(m_documentLayouts, [this](QLayout* entry) { m_buttonRow->removeItem(entry); });
+    clear(m_documentWidgets, [](QWidget* entry) { entry->setParent(nullptr); });
 }
 
 void WMain::updateClipboardButton()
