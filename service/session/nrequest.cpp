@@ -181,7 +181,8 @@ void NRequest::onReadDelayOver()
 
 void NRequest::tryReceive()
 {
-    if (!m_busy)
+    // Whatever a peer says before our request is out is no reply to it yet.
+    if (!m_busy || !m_sent)
         return;
     const NHttpReply::State state = m_frame.scan(m_reply, m_peerClosed);
     if (m_frame.bodyLength() > m_maxBody) {
