@@ -122,6 +122,7 @@ private slots:
     void metricsSignatureChecked_data();
     void metricsSignatureChecked();
     void noteStorePath();
+    void nextRequestFromTheListener();
     void hostileReplyStaysSmall();
     void oversizedReplyRefused();
 };
@@ -527,6 +528,30 @@ void TstServiceSessionRequest::noteStorePath()
     QCOMPARE(call.value("args").toObject().value("clientMetrics").toObject().value("sessions").toInt(), 3);
     QCOMPARE(standin::records().first().value("requestLine").toString(),
              QStringLiteral("POST /shard/s1/notestore HTTP/1.1"));
+}
+
+// A listener may start the next request from finished(): the first one's
+// chain is gone by then and the second runs on its own.
+void TstServiceSessionRequest::nextRequestFromTheListener()
+{
+    NRequest request;
+    request.setReadDelay(50);
+    QList<ELogin> outcomes;
+    bool second = false;
+    const NRequest::Target target{NRequest::Plain, m_international, 80, kUserPath};
+    auto send = [](UserStoreClient &c) { c.send_checkVersion("x", 1, 24); };
+    connect(&request, &NRequest::finished, this, [&](ELogin status) {
+        outcomes << status;
+        if (outcomes.size() == 1)
+            request.call<UserStoreClient>(target, send,
+                                          [&second](UserStoreClient &c) { second = c.recv_checkVersion(); });
+    });
+    request.call<UserStoreClient>(target, send, [](UserStoreClient &c) { c.recv_checkVersion(); });
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 2, 10000);
+    QCOMPARE(outcomes, QList<ELogin>({log_ok, log_ok}));
+    QVERIFY(second);
+    QCOMPARE(standin::records().size(), 2);
+    QCOMPARE(standin::records(QStringLiteral("connection")).size(), 2);
 }
 
 // A megabyte of one-byte empty records must end in a protocol exception,
