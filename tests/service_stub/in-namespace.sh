@@ -62,11 +62,15 @@ if [ -z "$work" ]; then
 fi
 mkdir -p "$work"
 standin_pid=
+etc_copied=
 cleanup() {
   if [ -n "$standin_pid" ]; then
     kill "$standin_pid" 2>/dev/null || true
     wait "$standin_pid" 2>/dev/null || true
   fi
+  # The certificate mount sits on a folder of the copy, which cannot be
+  # removed while it is a mount point.
+  [ -z "$etc_copied" ] || umount /etc/ssl/certs 2>/dev/null || true
   [ "$keep_work" = 1 ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -83,11 +87,26 @@ done
 bash "$here/make-certs.sh" "$work/certs" "${names[@]}"
 
 # Name resolution: the system's file plus our hosts, bind-mounted over it.
-cp /etc/hosts "$work/hosts"
+# A minimal system may have no /etc/hosts, and a bind mount needs a target:
+# then a copy of /etc with the file goes over /etc instead.
+if [ -e /etc/hosts ]; then
+  cp /etc/hosts "$work/hosts"
+else
+  printf '127.0.0.1 localhost\n::1 localhost\n' > "$work/hosts"
+fi
 for h in "${hosts[@]}"; do
   printf '%s %s\n' "${h#*=}" "${h%%=*}" >> "$work/hosts"
 done
-mount --bind "$work/hosts" /etc/hosts
+if [ -e /etc/hosts ]; then
+  mount --bind "$work/hosts" /etc/hosts
+else
+  mkdir -p "$work/etc"
+  # Files only root may read stay behind; nothing here needs them.
+  cp -RP /etc/. "$work/etc/" 2>/dev/null || true
+  cp "$work/hosts" "$work/etc/hosts"
+  mount --bind "$work/etc" /etc
+  etc_copied=1
+fi
 
 # Trust: Qt looks CAs up by subject hash in /etc/ssl/certs, so a copy of the
 # whole folder with the test CA and its hash link goes over it.
