@@ -14,8 +14,7 @@ build_packages=(
 )
 test_packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 gnome-keyring python3 python3-thrift python3-six thrift-compiler
-  iproute2 util-linux
-  openssl pngcheck poppler-utils clang libclang-rt-14-dev libbenchmark-dev
+  iproute2 util-linux openssl pngcheck poppler-utils clang libclang-rt-14-dev libbenchmark-dev
 )
 
 install_missing() {

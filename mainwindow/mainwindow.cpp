@@ -517,6 +517,16 @@ void MainWindow::onShowCanvas(DFileDocument *filedoc)
         retireDocument(replaced);
 }
 
+void MainWindow::onGoHome()
+{
+    if (DFileDocument *filedoc = DFileDocument::currentFileDocument()) {
+        onShowCanvas(filedoc);
+        return;
+    }
+    // The home page index of the full page set; this stack has no such page.
+    switchToPage(9);
+}
+
 void MainWindow::retireDocument(DBrovix *doc)
 {
     if (!doc)

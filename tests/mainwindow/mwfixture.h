@@ -15,8 +15,8 @@
 #include "../support/sessionfixture.h"
 #include "tests/support/boxanswer.h"
 
-// A main window on fresh settings and session flags.
-inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prepare = {})
+// Fresh settings and session flags, as a new main window should find them.
+inline void freshWindowState(const std::function<void()> &prepare = {})
 {
     ASession::resetForTesting();
     AppSettings::resetForTesting();
@@ -25,6 +25,12 @@ inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prep
     freshSession();
     if (prepare)
         prepare();
+}
+
+// A main window on fresh settings and session flags.
+inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prepare = {})
+{
+    freshWindowState(prepare);
     return std::unique_ptr<MainWindow>(new MainWindow);
 }
 
