@@ -14,8 +14,8 @@
 #include <QWebView>
 
 #include "app/refusingnetwork.h"
-#include "mainwindow/loginbridge.h"
 #include "platform/launcher.h"
+#include "service/session/alogin.h"
 #include "service/session/ncore.h"
 
 namespace {
@@ -151,9 +151,9 @@ void WAbout::onLinkClicked(const QUrl &link)
 
 bool WAbout::legalPagesOfKovastin()
 {
-    if (LoginBridge::isLoggedIn())
-        return LoginBridge::preferKovastin();
-    return LoginBridge::kovastinAtVersionCheck();
+    if (ALogin::isLoggedIn())
+        return ALogin::preferKovastin();
+    return ALogin::kovastinAtVersionCheck();
 }
 
 QUrl WAbout::legalPageUrl(const QString &path)

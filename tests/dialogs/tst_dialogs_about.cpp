@@ -11,9 +11,10 @@
 #include <QtTest>
 
 #include "dialogs/wabout.h"
-#include "mainwindow/loginbridge.h"
+#include "service/session/ncheck.h"
 #include "service/session/ncore.h"
 #include "tests/canvas/httpfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/urlrecorder.h"
 
 namespace {
@@ -62,7 +63,7 @@ private slots:
 
     void init()
     {
-        LoginBridge::reset();
+        freshSession();
         m_browser.urls.clear();
     }
 
@@ -129,9 +130,15 @@ private slots:
         QFETCH(bool, preferKovastin);
         QFETCH(bool, kovastinAtVersionCheck);
         QFETCH(bool, kovastin);
-        LoginBridge::isLoggedIn = [loggedIn] { return loggedIn; };
-        LoginBridge::preferKovastin = [preferKovastin] { return preferKovastin; };
-        LoginBridge::kovastinAtVersionCheck = [kovastinAtVersionCheck] { return kovastinAtVersionCheck; };
+        // The edition of the version check is the one preferred when it passed.
+        ALogin *login = ALogin::instance();
+        ALogin::setPreferKovastin(kovastinAtVersionCheck);
+        emit login->check()->onVersionCheck(true);
+        ALogin::setPreferKovastin(preferKovastin);
+        if (loggedIn)
+            setLoggedIn(true);
+        QCOMPARE(ALogin::isLoggedIn(), loggedIn);
+        QCOMPARE(ALogin::kovastinAtVersionCheck(), kovastinAtVersionCheck);
         // A service override moves the service, not its legal pages.
         NCore::setServerOverride(QStringLiteral("stage.example.com"));
         WAbout about(nullptr);

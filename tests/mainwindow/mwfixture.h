@@ -10,9 +10,9 @@
 
 #include "app/appsettings.h"
 #include "app/asession.h"
-#include "mainwindow/loginbridge.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
+#include "../support/sessionfixture.h"
 #include "tests/support/boxanswer.h"
 
 // Fresh settings and session flags, as a new main window should find them.
@@ -22,7 +22,7 @@ inline void freshWindowState(const std::function<void()> &prepare = {})
     AppSettings::resetForTesting();
     AppSettings::instance()->settings()->clear();
     AppSettings::instance()->setDoIntro(false);
-    LoginBridge::reset();
+    freshSession();
     if (prepare)
         prepare();
 }
