@@ -424,6 +424,14 @@ void WCanvas::onToolSelect(ITool *tool)
     closeCropResizeBarUnlessCropping();
     if (MainWindow *window = MainWindow::instance())
         window->onToggleBottomBar(true);
+    // A chosen tool works on the page, and so do the keys that follow.
+    focusView();
+}
+
+void WCanvas::focusView()
+{
+    if (canvas)
+        canvas->setFocus(Qt::OtherFocusReason);
 }
 
 void WCanvas::onColorToolButtonClicked()

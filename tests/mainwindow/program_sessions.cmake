@@ -7,3 +7,7 @@ brovix_test(tst_mainwindow_program_sessions SOURCES ${BROVIX_TEST_DIR}/tst_mainw
 target_compile_definitions(tst_mainwindow_program_sessions PRIVATE
                            BX_DROPTARGET="$<TARGET_FILE:bx_droptarget>")
 add_dependencies(tst_mainwindow_program_sessions brovix bx_droptarget)
+# Waits out the autosave timer, so it runs alone.
+brovix_test(tst_mainwindow_program_autosave SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_program_autosave.cpp
+            ${BROVIX_TEST_DIR}/programdriver.h X11 TIMEOUT 120)
+add_dependencies(tst_mainwindow_program_autosave brovix)
