@@ -133,8 +133,9 @@ void TestMenus::entries_data()
     QTest::newRow("save image") << "&Brovix|&Save as image..." << "Ctrl+Shift+S" << true;
     QTest::newRow("print") << "&Brovix|&Print..." << "Ctrl+P" << true;
     QTest::newRow("quit") << "&Brovix|&Quit" << "Alt+F4" << true;
-    QTest::newRow("undo") << "&Edit|&Undo" << "Ctrl+Z" << true;
-    QTest::newRow("redo") << "&Edit|Redo" << "Ctrl+Y" << true;
+    // The first document has nothing to undo or redo yet.
+    QTest::newRow("undo") << "&Edit|&Undo" << "Ctrl+Z" << false;
+    QTest::newRow("redo") << "&Edit|Redo" << "Ctrl+Y" << false;
     QTest::newRow("cut") << "&Edit|Cu&t" << "Ctrl+X" << true;
     QTest::newRow("copy") << "&Edit|&Copy" << "Ctrl+C" << true;
     QTest::newRow("paste") << "&Edit|&Paste" << "Ctrl+V" << false;
