@@ -311,6 +311,8 @@ void TestCanvasView::zoomedViewScrollsOverThePictureOnly()
         view->scaleScene();
     }
     const QRectF bounds = doc->bounds;
+    // As the zoom keys leave it: the zoom is the user's, not the fit's.
+    AppSettings::instance()->setFitToWindow(false);
     view->doZoomToNumber(BxCanvas::zoomStepCount - 1);
     QTest::qWait(50);
     QScrollBar *across = view->horizontalScrollBar();
