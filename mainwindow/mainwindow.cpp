@@ -473,6 +473,9 @@ void MainWindow::switchToPage(int index)
         oldPage->pageHidden();
     if (nextPage)
         nextPage->pageActivated(index);
+    // Back on the page, the keys are the page's again.
+    if (nextPage == canvasPage)
+        canvasPage->focusView();
 }
 
 void MainWindow::onShowCanvas(DFileDocument *filedoc)

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "app/uiutils.h"
+#include "canvas/bxcanvas.h"
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
@@ -15,7 +16,9 @@
 #include "mainwindow/vtopwindowframe.h"
 #include "mainwindow/wdragbrovix.h"
 #include "mwfixture.h"
+#include "panels/titlelineedit.h"
 #include "panels/vbottommenubar.h"
+#include "panels/vcanvastopbar.h"
 #include <QPushButton>
 
 namespace {
@@ -103,6 +106,7 @@ private slots:
     void openFile_data();
     void openFile();
     void pageSwitchOrder();
+    void canvasPageTakesTheKeysWhenShown();
     void titleRules();
     void fitKeepsGeometryWithFitToWindow();
     void fitLargeDocument();
@@ -410,6 +414,24 @@ void TestMenus::pageSwitchOrder()
     QVERIFY(log.isEmpty());
     stack->insertWidget(1, oldCanvas);
     delete oldWait;
+}
+
+// Coming back to the canvas page, the keys go to the page and not to the
+// control that had them last (the title editor here).
+void TestMenus::canvasPageTakesTheKeysWhenShown()
+{
+    auto w = freshWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    BxCanvas *view = w->canvas()->canvasView();
+    QTRY_VERIFY(view->hasFocus());
+    TitleLineEdit *title = w->canvas()->canvasTopBar()->titleEditor();
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    w->switchToPage(0);
+    w->switchToPage(1);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(!title->hasFocus());
 }
 
 void TestMenus::titleRules()
