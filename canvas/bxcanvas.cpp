@@ -46,6 +46,10 @@ QScrollBar *overlayBar(Qt::Orientation orientation, QWidget *parent)
     auto *style = new QCommonStyle;
     style->setParent(bar);
     bar->setStyle(style);
+    // A scroll bar claims to paint all of itself, so nothing beneath is
+    // drawn there; the plain style leaves most of it unpainted, which kept
+    // whatever the screen held before: the picture must show through.
+    bar->setAttribute(Qt::WA_OpaquePaintEvent, false);
     return bar;
 }
 
@@ -436,6 +440,9 @@ void BxCanvas::scaleScene()
 {
     if (!document)
         return;
+    // The scene rectangle stays the document's own: a crop leaves its origin
+    // where the crop began, and the zoom is the view's transform, so neither
+    // a (0, 0) origin nor a scaled size would show the picture that is there.
     const QRectF bounds = document->bounds;
     const double width = bounds.width();
     const double height = bounds.height();
@@ -446,16 +453,16 @@ void BxCanvas::scaleScene()
         verticalBar->hide();
         horizontalBar->hide();
         qDebug() << "one to one scale";
-        setMaximumSize(int(sw), int(sh));
+        // Rounded, not truncated: the zoom's 0.9999 would otherwise take a
+        // pixel off each side and squeeze the picture into it.
+        setMaximumSize(qRound(sw), qRound(sh));
         setViewportMargins(0, 0, 0, 0);
-        setSceneRect(0, 0, width, height);
         fitSceneToViewport();
     } else if (AppSettings::instance()->fitToWindow()) {
         if (height > 0 && sw / sh > double(availableWidth) / availableHeight)
             setMaximumSize(availableWidth, int(availableWidth / width * height));
         else
             setMaximumSize(int(width * availableHeight / height), availableHeight);
-        setSceneRect(0, 0, width, height);
     } else {
         setMaximumSize(availableWidth, availableHeight);
         int mx = 0;
@@ -474,7 +481,6 @@ void BxCanvas::scaleScene()
             verticalBar->show();
         }
         setViewportMargins(mx, my, mx, my);
-        setSceneRect(0, 0, sw, sh);
     }
     verticalBar->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
     verticalBar->setPageStep(verticalScrollBar()->pageStep());

@@ -424,6 +424,14 @@ void WCanvas::onToolSelect(ITool *tool)
     closeCropResizeBarUnlessCropping();
     if (MainWindow *window = MainWindow::instance())
         window->onToggleBottomBar(true);
+    // A chosen tool works on the page, and so do the keys that follow.
+    focusView();
+}
+
+void WCanvas::focusView()
+{
+    if (canvas)
+        canvas->setFocus(Qt::OtherFocusReason);
 }
 
 void WCanvas::onColorToolButtonClicked()
@@ -499,8 +507,13 @@ void WCanvas::keyPressEvent(QKeyEvent *event)
 
 void WCanvas::resizeEvent(QResizeEvent *event)
 {
-    if (canvas)
+    if (canvas) {
         canvas->setAvailableSize(width(), height() - topBar->height());
+        // The view's size is capped by the last layout; it is laid out again
+        // for the new room, or a larger page would keep the old viewport.
+        canvas->applyZoom();
+        canvas->scaleScene();
+    }
     paintTools->move(0, (height() + 30) / 2 - paintTools->height() / 2);
     IWidget::resizeEvent(event);
     zoomControls->move(width() / 2 - zoomControls->width() / 2, 40);

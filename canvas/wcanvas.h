@@ -52,6 +52,10 @@ public:
     // telling the user why when it cannot; onExport() after its dialog.
     bool exportToFile(const QString &path);
 
+    // Gives the keyboard to the view, where the page's keys arrive.
+    void focusView();
+    bool autosaveIsFailing() const { return autosaveFailing; }
+
     // The fit percentage for a document of that size on a page of that size.
     static int fitPercent(const QSizeF &page, const QSizeF &doc);
 
@@ -76,6 +80,10 @@ signals:
     void goHome();
     void goLibrary();
     void documentSizeModified();
+    // The document file could not be written (once, until a write works
+    // again), and a write worked again after that.
+    void autosaveFailed(const QString &reason);
+    void autosaveRecovered();
 
 public slots:
     // Page (wcanvas.cpp).
@@ -198,4 +206,5 @@ private:
     EShareMethod pendingShareMethod = shareCopyUrl;
     VZoomControls *zoomControls = nullptr;
     bool buildCanvas = true;
+    bool autosaveFailing = false;
 };

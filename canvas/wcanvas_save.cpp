@@ -161,12 +161,22 @@ void WCanvas::updateAutosave()
         // and a document never saved keeps no path to a file that is not
         // there. The picture stays with it for the drag-out label.
         qWarning().noquote() << "autosave failed:" << newPath << attempt->errorString();
+        const QString reason = attempt->errorString();
         document->restoreFileDocument(previous);
         document->setRenderedPixmap(rendered);
         delete attempt;
+        // Told once: the timer retries every 30 seconds.
+        if (!autosaveFailing) {
+            autosaveFailing = true;
+            emit autosaveFailed(reason);
+        }
         return;
     }
     delete previous;
+    if (autosaveFailing) {
+        autosaveFailing = false;
+        emit autosaveRecovered();
+    }
     // The new file is complete before the old one goes; saves within the
     // same second share one name.
     if (!oldPath.isEmpty() && oldPath != newPath)

@@ -17,6 +17,16 @@ namespace {
 
 DBrovix* g_currentDocument = nullptr;
 double g_fallbackScaleFactor = 1.0;
+
+// A factor the program itself can arrive at (the document's larger side
+// over the view's); a stored one outside this, from a damaged or foreign
+// file, would give marks of negative, vanishing or endless size.
+const double largestScaleFactor = 64.0;
+
+bool saneScaleFactor(double factor)
+{
+    return factor >= 0.25 && factor <= largestScaleFactor;
+}
 QString g_domError;
 
 } // namespace
@@ -259,8 +269,9 @@ bool DBrovix::prefersPng() const
 
 double DBrovix::scaleFactor()
 {
-    if (m_scaleFactor != 0)
+    if (saneScaleFactor(m_scaleFactor))
         return m_scaleFactor;
+    m_scaleFactor = 0;
     if (origin == doHeldPicture) {
         m_scaleFactor = 1.0;
         return m_scaleFactor;
@@ -271,7 +282,7 @@ double DBrovix::scaleFactor()
     if (!(V > 0))
         return 1.0;
     const double D = qMax(bounds.width(), bounds.height());
-    m_scaleFactor = V >= D ? 1.0 : D / V;
+    m_scaleFactor = V >= D ? 1.0 : qMin(D / V, largestScaleFactor);
     return m_scaleFactor;
 }
 
@@ -421,7 +432,7 @@ double DBrovix::fallbackScaleFactor()
 
 void DBrovix::setFallbackScaleFactor(double factor)
 {
-    g_fallbackScaleFactor = factor;
+    g_fallbackScaleFactor = saneScaleFactor(factor) ? factor : 1.0;
 }
 
 double currentScaleFactor()

@@ -24,6 +24,7 @@
 #include "app/asession.h"
 #include "app/uiutils.h"
 #include "app/utils.h"
+#include "canvas/bxcanvas.h"
 #include "canvas/tools/tarrow.h"
 #include "canvas/tools/tcrop.h"
 #include "canvas/tools/tpen.h"
@@ -32,6 +33,7 @@
 #include "canvas/tools/ttext.h"
 #include "canvas/wcanvas.h"
 #include "canvas/wscreenshot.h"
+#include "document/aundostack.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "dialogs/updatehelper.h"
@@ -44,6 +46,7 @@
 #include "mainwindow/ui_mainwindow.h"
 #include "mainwindow/v9image.h"
 #include "mainwindow/vmessagebox.h"
+#include "mainwindow/vsavenotice.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "mainwindow/wdragbrovix.h"
 #include "mainwindow/wwait.h"
@@ -171,6 +174,11 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // The undo stack goes with the canvas page after this body has run and
+    // says so on its way out; by then only the QWidget part of this window
+    // is left, so it must not reach the window's signals and slots.
+    if (canvasPage && canvasPage->canvasView())
+        canvasPage->canvasView()->undoStackOfView()->disconnect(this);
     // Hidden first, so that the frameless helper's restore shows nothing.
     hide();
     delete framelessHelper;
@@ -243,6 +251,16 @@ void MainWindow::createPages()
 
     connect(this, &MainWindow::enableRedo, bottomBar, &VBottomMenuBar::onEnableRedo);
     connect(this, &MainWindow::enableUndo, bottomBar, &VBottomMenuBar::onEnableUndo);
+    // A document file that cannot be written is news for the user, not only
+    // for the log.
+    saveNotice = new VSaveNotice(this);
+    connect(canvasPage, &WCanvas::autosaveFailed, saveNotice, &VSaveNotice::showFailure);
+    connect(canvasPage, &WCanvas::autosaveRecovered, saveNotice, &VSaveNotice::showRecovered);
+
+    // The menu entries, and so their keys, follow the undo stack too; set
+    // only when a menu opens, Ctrl+Z stayed dead after a look into a menu.
+    connect(this, &MainWindow::enableRedo, this, &MainWindow::followUndoStack);
+    connect(this, &MainWindow::enableUndo, this, &MainWindow::followUndoStack);
 }
 
 void MainWindow::createMenus()
@@ -444,7 +462,12 @@ int MainWindow::currentPageIndex() const
 
 QSizeF MainWindow::canvasRect() const
 {
-    return canvasPage ? canvasPage->viewSize() : QSizeF();
+    // Until the window is up with the page shown the view has a made-up
+    // size (about 100 pixels while the window is built); a factor taken
+    // from it would last for the document's life.
+    if (!canvasPage || !isVisible() || currentPageIndex() != 1 || !canvasPage->isVisible())
+        return QSizeF();
+    return canvasPage->viewSize();
 }
 
 void MainWindow::switchToPage(int index)
@@ -464,6 +487,9 @@ void MainWindow::switchToPage(int index)
         oldPage->pageHidden();
     if (nextPage)
         nextPage->pageActivated(index);
+    // Back on the page, the keys are the page's again.
+    if (nextPage == canvasPage)
+        canvasPage->focusView();
 }
 
 void MainWindow::onShowCanvas(DFileDocument *filedoc)
@@ -567,7 +593,7 @@ void MainWindow::fitWindowToDocument()
     if (!doc)
         return;
     if (AppSettings::instance()->fitToWindow()) {
-        canvasPage->setDocument(doc);
+        handToCanvas(doc);
         return;
     }
     int m = ui->verticalLayout->contentsMargins().left();
@@ -576,7 +602,7 @@ void MainWindow::fitWindowToDocument()
         const QRect cr = canvasPage->contentsRect();
         doc->resizeDocument(QRectF(cr.left() + 29, cr.top() + 59, qMax(1, cr.width() - 58),
                                    qMax(1, cr.height() - 88)));
-        canvasPage->setDocument(doc);
+        handToCanvas(doc);
         return;
     }
     if (maximizedLayout) {
@@ -606,7 +632,15 @@ void MainWindow::fitWindowToDocument()
     }
     move(x, y);
     resize(W, H);
-    canvasPage->setDocument(doc);
+    handToCanvas(doc);
+}
+
+void MainWindow::handToCanvas(DBrovix *doc)
+{
+    // Installing the document shown again resets its zoom and tool: a show
+    // of the window would undo the fit that showing it asked for.
+    if (canvasPage->shownDocument() != doc)
+        canvasPage->setDocument(doc);
 }
 
 void MainWindow::enterMaximizedLayout()
@@ -654,6 +688,7 @@ void MainWindow::introIsDone()
     introPending = false;
     if (!ASession::isLaunchedByApp())
         AppSettings::instance()->setDoIntro(false);
+    followUndoStack();
 }
 
 void MainWindow::prepareNextIntroSlide()
@@ -663,6 +698,7 @@ void MainWindow::prepareNextIntroSlide()
         bottomBar->setSaveShareEnabled(true);
         introAdvanced = true;
         introPending = false;
+        followUndoStack();
     } else {
         canvasPage->prepareIntroSlide(2);
         bottomBar->setSaveShareEnabled(true);
@@ -738,8 +774,9 @@ void MainWindow::onNewFile()
 
 void MainWindow::onOpen()
 {
-    if (!checkForNewChanges(false))
-        return;
+    // The question comes once the chosen file has given a picture
+    // (onOpen(QString)); asked first, a Discard would throw the changes away
+    // for a file that then cannot be read.
     const QString name = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open Image"), QStringLiteral("/"),
         QStringLiteral("Image Files (*.png *.bmp *.jpg *.jpeg *.gif *.tif *.tiff)"));
@@ -748,12 +785,12 @@ void MainWindow::onOpen()
 
 void MainWindow::onOpen(const QString &filename)
 {
-    if (!checkForNewChanges(false))
-        return;
     if (filename.isNull() || !isImageFileName(filename) || !QFileInfo::exists(filename))
         return;
     QPixmap picture = DFileDocument::openImageFile(filename);
     if (picture.isNull())
+        return;
+    if (!checkForNewChanges(false))
         return;
     limitPixmapToDesktop(picture);
     auto *filedoc = new DFileDocument(picture);
@@ -985,9 +1022,21 @@ void MainWindow::onToggleBottomBar(bool on)
     bottomBar->setVisible(on);
     if (dragLabel)
         dragLabel->setVisible(on);
-    for (QAction *action : {zoomToMenu->menuAction(), undoAction, redoAction, zoomInAction,
-                            zoomOutAction, zoomToFitAction, zoom100Action})
+    for (QAction *action : {zoomToMenu->menuAction(), zoomInAction, zoomOutAction,
+                            zoomToFitAction, zoom100Action})
         action->setEnabled(on);
+    followUndoStack();
+}
+
+void MainWindow::followUndoStack()
+{
+    bool canUndo = false;
+    bool canRedo = false;
+    if (currentPageIndex() == 1)
+        canvasPage->undoRedoState(canUndo, canRedo);
+    const bool allowed = !bottomBar->isHidden() && !introPending;
+    undoAction->setEnabled(allowed && canUndo);
+    redoAction->setEnabled(allowed && canRedo);
 }
 
 // Change guard and closing.
@@ -998,11 +1047,14 @@ bool MainWindow::guardPasses()
         return true;
     canvasPage->stopAutoave();
     const int result = ASession::askDiscardChanges();
+    // The timer runs again whatever the answer: after a Discard the command
+    // may show its new document on the page already shown, which starts
+    // nothing, or show none at all.
+    canvasPage->startAutosave();
     if (result == 1) {
         canvasPage->discardChanges();
         return true;
     }
-    canvasPage->startAutosave();
     return false;
 }
 
@@ -1323,6 +1375,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     qDebug() << "MainWindow: " << width() << height();
     placeDragLabel();
     placeSavingCallout();
+    if (saveNotice && pageStack)
+        saveNotice->place(pageStack->geometry());
     if (bottomBar)
         bottomBar->centerChild();
 }
@@ -1337,6 +1391,10 @@ void MainWindow::showEvent(QShowEvent *event)
         if (introPending)
             dragLabel->hide();
     }
+    // The keys go to the page, not to the first control that takes focus
+    // (the title bar's menu button, the title editor after a hide).
+    if (currentPageIndex() == 1)
+        canvasPage->focusView();
     placeDragLabel();
 }
 

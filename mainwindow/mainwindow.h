@@ -23,6 +23,7 @@ class Ui_MainWindow;
 class UpdateHelper;
 class V9Image;
 class VBottomMenuBar;
+class VSaveNotice;
 class VTopWindowFrame;
 class WCanvas;
 class WDragBrovix;
@@ -62,6 +63,7 @@ public:
     V9Image *savingCallout() const { return calloutFrame; }
     QLabel *savingCalloutText() const { return calloutText; }
     bool isIntroPending() const { return introPending; }
+    VSaveNotice *saveNoticeLabel() const { return saveNotice; }
 
     // Menu entries, for the tray, the hot keys and tests.
     QMenu *appMenu = nullptr;
@@ -196,6 +198,8 @@ private:
     void closeSavingCallout(bool success);
     void setCalloutIcon(const QString &path);
     bool guardPasses();
+    void followUndoStack();
+    void handToCanvas(DBrovix *doc);
     void retireDocument(DBrovix *doc);
     void retirePendingDocuments();
 
@@ -221,6 +225,7 @@ private:
     QClipboard *clipboard = nullptr;
     QRect normalGeometry;
     ATrayIcon *trayIcon = nullptr;
+    VSaveNotice *saveNotice = nullptr;
 
     // The document whose save the callout shows, whether that save has yet
     // to answer (a time-out does not cancel it), and replaced documents kept

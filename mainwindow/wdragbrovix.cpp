@@ -205,8 +205,10 @@ void WDragBrovix::mousePressEvent(QMouseEvent *event)
 
     emit dragStarting();
     hide();
+    // Qt owns the drag from here: another program fetches the data only
+    // after the drop, and Qt frees the drag once that program is done with
+    // it. Deleting it here would hand that program an empty list.
     drag->exec(Qt::CopyAction);
-    drag->deleteLater();
     show();
     emit dragEnding();
     event->accept();

@@ -354,24 +354,31 @@ void VColorPicker::onRecentColorButtonClicked()
     hidePopout();
 }
 
-void VColorPicker::showColorWheel()
+QPropertyAnimation *VColorPicker::animatePopoutTo(const QSize &size)
 {
+    // One resize at a time: a new one stops the last, whose finished() then
+    // never comes, and each goes once stopped instead of piling up.
+    if (popoutAnimation)
+        popoutAnimation->stop();
     auto *anim = new QPropertyAnimation(popout(), "geometry", this);
     anim->setDuration(150);
     anim->setStartValue(popout()->geometry());
-    anim->setEndValue(QRect(popoutPosition(200, 322), QSize(200, 322)));
-    anim->start(QAbstractAnimation::KeepWhenStopped);
+    anim->setEndValue(QRect(popoutPosition(size.width(), size.height()), size));
+    popoutAnimation = anim;
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    return anim;
+}
+
+void VColorPicker::showColorWheel()
+{
+    QPropertyAnimation *anim = animatePopoutTo(QSize(200, 322));
     advancedArea->hide();
     connect(anim, &QPropertyAnimation::finished, this, &VColorPicker::showWheelWidget);
 }
 
 void VColorPicker::hideColorWheel()
 {
-    auto *anim = new QPropertyAnimation(popout(), "geometry", this);
-    anim->setDuration(150);
-    anim->setStartValue(popout()->geometry());
-    anim->setEndValue(QRect(popoutPosition(200, 180), QSize(200, 180)));
-    anim->start(QAbstractAnimation::KeepWhenStopped);
+    animatePopoutTo(QSize(200, 180));
     wheelArea->hide();
     advancedArea->show();
 }

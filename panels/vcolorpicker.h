@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 
+class QPropertyAnimation;
 class QPushButton;
 class QSlider;
 class TColor;
@@ -67,6 +69,7 @@ private slots:
 private:
     void loadRecentColors();
     QWidget *buildWheelArea();
+    QPropertyAnimation *animatePopoutTo(const QSize &size);
 
     QColor currentColor;
     QColor savedColor;
@@ -78,4 +81,5 @@ private:
     QWidget *advancedArea = nullptr;
     QWidget *wheelArea = nullptr;
     QList<TColor *> swatchList;
+    QPointer<QPropertyAnimation> popoutAnimation;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "canvas/tools/itool.h"
 
 class LText;
@@ -19,4 +21,6 @@ private:
     bool justCreated = false;
     QPointF pressPoint;
     LText *newText = nullptr;
+    // The text the flag is about.
+    QPointer<LText> createdText;
 };

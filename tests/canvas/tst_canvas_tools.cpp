@@ -283,13 +283,53 @@ private slots:
         f.click(QPointF(50, 50));
         QCOMPARE(created.count(), 1);
         QCOMPARE(f.doc->elements.size(), before + 1);
+        auto *typed = qobject_cast<LText *>(f.doc->elements.last());
+        QVERIFY(typed);
+        QTest::keyClicks(f.view->viewport(), "Hi");
         // The click that ends typing creates nothing; the one after does.
         f.click(QPointF(300, 250));
         QCOMPARE(created.count(), 1);
-        // The text left empty is taken out again.
-        QTRY_COMPARE(f.doc->elements.size(), before);
+        QTest::qWait(50);
+        QCOMPARE(f.doc->elements.size(), before + 1);
+        QCOMPARE(typed->text(), QStringLiteral("Hi"));
         f.click(QPointF(300, 250));
         QCOMPARE(created.count(), 2);
+        QCOMPARE(f.doc->elements.size(), before + 2);
+        f.view->graphicsScene()->setFocusItem(nullptr);
+    }
+
+    // A text left empty goes when the next click ends its typing; that click
+    // starts the next text at once, so what is typed then is kept.
+    void textAfterAnEmptiedTextIsKept_data()
+    {
+        QTest::addColumn<QString>("typedFirst");
+        QTest::newRow("nothing typed") << QString();
+        QTest::newRow("typed and rubbed out") << QStringLiteral("x");
+    }
+    void textAfterAnEmptiedTextIsKept()
+    {
+        QFETCH(QString, typedFirst);
+        CanvasFixture f;
+        f.choose(f.panel->textTool());
+        const int before = f.doc->elements.size();
+        f.click(QPointF(50, 50));
+        QPointer<LText> first = qobject_cast<LText *>(f.doc->elements.last());
+        QVERIFY(first);
+        if (!typedFirst.isEmpty()) {
+            QTest::keyClicks(f.view->viewport(), typedFirst);
+            QTest::keyClick(f.view->viewport(), Qt::Key_Backspace);
+        }
+        f.click(QPointF(300, 250));
+        QTest::keyClicks(f.view->viewport(), "hello");
+        QTRY_VERIFY(!f.doc->elements.contains(first.data()));
+        QCOMPARE(f.doc->elements.size(), before + 1);
+        auto *second = qobject_cast<LText *>(f.doc->elements.last());
+        QVERIFY(second);
+        QCOMPARE(second->origin, QPointF(300, 250));
+        // Its typing ends like any other.
+        f.click(QPointF(500, 400));
+        QCOMPARE(second->text(), QStringLiteral("hello"));
+        QCOMPARE(f.doc->elements.size(), before + 1);
     }
 
     void pens_data()

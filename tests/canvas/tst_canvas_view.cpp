@@ -2,13 +2,17 @@
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "../mainwindow/mwfixture.h"
 #include "canvas/bxcanvas.h"
 #include "canvas/wcanvas.h"
+#include "document/actcrop.h"
 #include "document/aundostack.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
+#include "document/pngchunkcontainer.h"
+#include "elements/larrow.h"
 #include "panels/vbottommenubar.h"
 #include "panels/vcropresizebar.h"
 #include "panels/vzoomcontrols.h"
@@ -37,6 +41,12 @@ private slots:
     void fitPercent();
     void fitToWindowScale();
     void fittingDocumentShownAtTrueSize();
+    void scaleFactorFromTheShownView();
+    void storedScaleFactor_data();
+    void storedScaleFactor();
+    void commandLinePictureFollowsFitToWindow();
+    void zoomedViewScrollsOverThePictureOnly_data();
+    void zoomedViewScrollsOverThePictureOnly();
     void drawingGestureAddsOneElement();
     void cropBarKeys_data();
     void cropBarKeys();
@@ -140,17 +150,186 @@ void TestCanvasView::fittingDocumentShownAtTrueSize()
     w->onShowCanvas(pictureDocument(400, 300));
     QTest::qWait(50);
     BxCanvas *view = w->canvas()->canvasView();
-    // The view is the scaled picture's size in whole pixels (the scale keeps
-    // just under 1 so it never rounds past the available area).
-    QCOMPARE(view->viewport()->size(), QSize(399, 299));
-    // The picture fills the view with no margin: about 99.7 %, not 98.7 %.
-    QVERIFY2(qAbs(view->transform().m11() - 399.0 / 400) < 1e-6,
+    // The view is the scaled picture's size rounded to whole pixels: the
+    // scale's 0.9999 takes no pixel off, so the picture is shown one to one.
+    QCOMPARE(view->viewport()->size(), QSize(400, 300));
+    // The picture fills the view with no margin.
+    QVERIFY2(qAbs(view->transform().m11() - 1.0) < 1e-6,
              qPrintable(QString::number(view->transform().m11())));
-    QVERIFY(qAbs(view->transform().m22() - 299.0 / 300) < 1e-6);
+    QVERIFY(qAbs(view->transform().m22() - 1.0) < 1e-6);
     QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
-    const QPointF corner = view->mapToScene(QPoint(399, 299));
+    const QPointF corner = view->mapToScene(QPoint(400, 300));
     QVERIFY2(qAbs(corner.x() - 400) < 0.01 && qAbs(corner.y() - 300) < 0.01,
              qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+}
+
+// The factor marks are sized by comes from the view as the user sees it,
+// not from the view of a window still being built.
+void TestCanvasView::scaleFactorFromTheShownView()
+{
+    auto w = freshWindow();
+    w->onShowCanvas(pictureDocument(400, 300));
+    DBrovix *doc = w->canvas()->shownDocument();
+    QCOMPARE(doc->scaleFactor(), 1.0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(50);
+    QCOMPARE(w->canvas()->canvasView()->size(), QSize(400, 300));
+    QCOMPARE(doc->scaleFactor(), 1.0);
+    // A rectangle drawn now has the class width itself.
+    w->onToolsRectangle();
+    BxCanvas *view = w->canvas()->canvasView();
+    QWidget *port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(50, 50)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(view->mapFromScene(QPointF(200, 150))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &move);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(200, 150)));
+    QCOMPARE(doc->elements.last()->lineWidth, 8.0);
+}
+
+void TestCanvasView::storedScaleFactor_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<double>("arrowSize");
+    // 0 means "not computed yet"; the others no view could have given.
+    QTest::newRow("not computed") << "0" << 16.0;
+    QTest::newRow("negative") << "-5" << 16.0;
+    QTest::newRow("vast") << "1e+308" << 16.0;
+    QTest::newRow("tiny") << "1e-9" << 16.0;
+    // A factor the program itself gives is kept for the document's life.
+    QTest::newRow("two") << "2.0" << 32.0;
+}
+
+// A document handed over by the desktop note application, read while the
+// window is being built: a new arrow takes the size its class has on the
+// view the user draws on.
+void TestCanvasView::storedScaleFactor()
+{
+    QFETCH(QString, stored);
+    QFETCH(double, arrowSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handed.png"));
+    {
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(200, 220, 240));
+        DBrovix written(nullptr, doBlank, nullptr);
+        written.bounds = QRectF(0, 0, 640, 480);
+        written.addElement(new LArrow(QPointF(20, 20), QPointF(200, 100), 16, Qt::red));
+        written.setScaleFactor(1.0);
+        QByteArray json = written.domJson(QUuid());
+        const QByteArray one(R"("contentScaleFactor" : 1.0)");
+        QVERIFY(json.contains(one));
+        json.replace(one, QByteArray(R"("contentScaleFactor" : )") + stored.toLatin1());
+        written.clearElements();
+        std::unique_ptr<PngChunkContainer> file(PngChunkContainer::fromImage(picture));
+        QVERIFY(file);
+        file->addChunk(json, kChunkDom);
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file->toBytes());
+    }
+    auto w = freshWindow([&] {
+        ASession::setLaunchedByApp();
+        ASession::setRichMode(1);
+        ASession::setFileToOpen(path);
+    });
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(50);
+    DBrovix *doc = w->canvas()->shownDocument();
+    QVERIFY(doc);
+    QCOMPARE(doc->elements.size(), 1);
+    w->onToolsArrow();
+    BxCanvas *view = w->canvas()->canvasView();
+    QWidget *port = view->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(300, 300)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(view->mapFromScene(QPointF(450, 380))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &move);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(450, 380)));
+    QCOMPARE(doc->elements.size(), 2);
+    auto *drawn = qobject_cast<LArrow *>(doc->elements.last());
+    QVERIFY(drawn);
+    QCOMPARE(drawn->lineWidth, arrowSize);
+    // What was read keeps its own size.
+    QCOMPARE(doc->elements.first()->lineWidth, 16.0);
+}
+
+// A large picture named on the command line is shown as the same file
+// opened later is: fitted to the window while "FitToWindow" says so.
+void TestCanvasView::commandLinePictureFollowsFitToWindow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    QImage large(2400, 1800, QImage::Format_RGB32);
+    large.fill(QColor(90, 120, 150));
+    QVERIFY(large.save(path));
+    auto w = freshWindow([&] { ASession::setFileToOpen(path); });
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(100);
+    BxCanvas *view = w->canvas()->canvasView();
+    const float atStart = view->viewScale();
+    const QSize shownAtStart = view->size();
+    QVERIFY2(atStart < 0.6f, qPrintable(QString::number(atStart)));
+
+    w->canvas()->shownDocument()->markSaved();
+    w->onOpen(path);
+    QTest::qWait(100);
+    QCOMPARE(view->viewScale(), atStart);
+    QCOMPARE(view->size(), shownAtStart);
+    // Fitted: the whole picture is in the view.
+    const QRect seen = view->mapFromScene(view->sceneRect()).boundingRect();
+    QVERIFY(view->viewport()->rect().adjusted(-2, -2, 2, 2).contains(seen));
+}
+
+void TestCanvasView::zoomedViewScrollsOverThePictureOnly_data()
+{
+    QTest::addColumn<QRectF>("crop");
+    QTest::newRow("whole picture") << QRectF();
+    // A crop keeps the origin where it began.
+    QTest::newRow("cropped") << QRectF(120, 90, 200, 150);
+}
+
+// At 400 % the scroll bars reach from one edge of the picture to the other,
+// not into blank canvas past it.
+void TestCanvasView::zoomedViewScrollsOverThePictureOnly()
+{
+    QFETCH(QRectF, crop);
+    auto w = freshWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->onShowCanvas(pictureDocument(400, 300));
+    BxCanvas *view = w->canvas()->canvasView();
+    DBrovix *doc = w->canvas()->shownDocument();
+    if (!crop.isEmpty()) {
+        AAction *action = doc->newCropAction(crop);
+        QVERIFY(action);
+        action->redo(doc, view->graphicsScene());
+        view->pushAction(action);
+        view->scaleScene();
+    }
+    const QRectF bounds = doc->bounds;
+    // As the zoom keys leave it: the zoom is the user's, not the fit's.
+    AppSettings::instance()->setFitToWindow(false);
+    view->doZoomToNumber(BxCanvas::zoomStepCount - 1);
+    QTest::qWait(50);
+    QScrollBar *across = view->horizontalScrollBar();
+    QScrollBar *down = view->verticalScrollBar();
+    QVERIFY(across->maximum() > across->minimum());
+    for (bool atEnd : {false, true}) {
+        across->setValue(atEnd ? across->maximum() : across->minimum());
+        down->setValue(atEnd ? down->maximum() : down->minimum());
+        const QRectF seen = view->mapToScene(view->viewport()->rect()).boundingRect();
+        QVERIFY2(bounds.adjusted(-1, -1, 1, 1).contains(seen),
+                 qPrintable(QStringLiteral("sees %1,%2 %3x%4 of %5,%6 %7x%8")
+                                .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height())
+                                .arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(bounds.height())));
+        const QPointF corner = atEnd ? bounds.bottomRight() : bounds.topLeft();
+        const QPointF near = atEnd ? seen.bottomRight() : seen.topLeft();
+        QVERIFY((near - corner).manhattanLength() < 2);
+    }
 }
 
 void TestCanvasView::drawingGestureAddsOneElement()

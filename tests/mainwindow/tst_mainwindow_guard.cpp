@@ -6,10 +6,14 @@
 #include <QStackedWidget>
 #include <QVariantAnimation>
 
+#include "../canvas/outputfixture.h"
+#include "canvas/bxcanvas.h"
 #include "canvas/wcanvas.h"
+#include "document/actcreate.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "mainwindow/v9image.h"
+#include "mainwindow/vsavenotice.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
@@ -49,6 +53,10 @@ private slots:
     void guard();
     void guardedCommand_data();
     void guardedCommand();
+    // Before the closing cases: once the application was told to quit, no
+    // modal box opens any more in this process.
+    void unreadablePictureAsksNothing();
+    void failedAutosaveIsToldInTheWindow();
     void closeOnWaitPage();
     void closeHidesOrQuits_data();
     void closeHidesOrQuits();
@@ -63,6 +71,7 @@ private slots:
     void lateResultForReplacedDocument();
     void replacedDocumentGoesWhenNothingWaits_data();
     void replacedDocumentGoesWhenNothingWaits();
+    void nothingSignalsIntoAWindowBeingDestroyed();
 };
 
 void TestGuard::guard_data()
@@ -95,7 +104,9 @@ void TestGuard::guard()
         QCOMPARE(answer.text(), QStringLiteral("All changes to this document will be lost. Would you "
                                                "like to discard changes?"));
     QCOMPARE(doc->dirty, dirty && !passes);
-    if (dirty && !passes)
+    // The guard stops the autosave while it asks, and whatever the answer
+    // it runs again afterwards.
+    if (dirty)
         QVERIFY(w->canvas()->autosave()->isActive());
 }
 
@@ -364,6 +375,112 @@ void TestGuard::replacedDocumentGoesWhenNothingWaits()
     QVERIFY(!w->bottomMenuBar()->isSaved());
     QTRY_VERIFY(first.isNull());
     QCOMPARE(w->canvas()->shownDocument(), second);
+}
+
+// A file that names a picture but holds none asks nothing: the changes stay,
+// and so does their autosaved file.
+void TestGuard::unreadablePictureAsksNothing()
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\x89PNG\r\n\x1a\n and then nothing");
+    }
+    auto w = freshWindow();
+    w->show();
+    w->onShowCanvas(pictureDocument(200, 100));
+    DBrovix *doc = w->canvas()->shownDocument();
+    doc->markDirty();
+    w->canvas()->updateAutosave();
+    QVERIFY(doc->hasFilePath());
+    const QString autosaved = doc->fileDocument->path();
+    QVERIFY(QFileInfo::exists(autosaved));
+    doc->markDirty();
+
+    {
+        BoxAnswer answer(QStringLiteral("Discard"));
+        w->onOpen(broken);
+        QTest::qWait(100);
+        QVERIFY(!answer.seen());
+    }
+    QCOMPARE(w->canvas()->shownDocument(), doc);
+    QVERIFY(doc->dirty);
+    QVERIFY(QFileInfo::exists(autosaved));
+
+    // A good picture still asks, and then replaces the document.
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    QVERIFY(twoColourPicture(QSize(40, 30)).save(good));
+    BoxAnswer again(QStringLiteral("Discard"));
+    w->onOpen(good);
+    QVERIFY(again.seen());
+    QVERIFY(w->canvas()->shownDocument() != doc);
+}
+
+// A full disk is told once in the window, not at every retry, and the
+// window says so again when a write works.
+void TestGuard::failedAutosaveIsToldInTheWindow()
+{
+    QDir(dataFolderPath()).removeRecursively();
+    ensureDataFolder();
+    auto w = freshWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->onShowCanvas(pictureDocument(300, 200));
+    WCanvas *page = w->canvas();
+    VSaveNotice *notice = w->saveNoticeLabel();
+    QVERIFY(notice && notice->isHidden());
+    QSignalSpy failed(page, &WCanvas::autosaveFailed);
+    QSignalSpy recovered(page, &WCanvas::autosaveRecovered);
+
+    page->shownDocument()->markDirty();
+    {
+        FileSizeLimit limit(256);
+        page->updateAutosave();
+        QVERIFY(notice->isVisible());
+        const QString told = notice->text();
+        QVERIFY2(told.contains(QStringLiteral("could not be saved")), qPrintable(told));
+        notice->hide();
+        page->updateAutosave();
+        page->updateAutosave();
+        QVERIFY(notice->isHidden());
+        QCOMPARE(failed.count(), 1);
+    }
+    QVERIFY(!page->shownDocument()->saved);
+
+    page->updateAutosave();
+    QVERIFY(page->shownDocument()->saved);
+    QCOMPARE(recovered.count(), 1);
+    QVERIFY(notice->isVisible());
+    QVERIFY2(notice->text().contains(QStringLiteral("saved to disk again")), qPrintable(notice->text()));
+    QVERIFY(w->rect().contains(notice->geometry()));
+    // Later saves that work say nothing more.
+    page->shownDocument()->markDirty();
+    page->updateAutosave();
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(failed.count(), 1);
+}
+
+// The canvas page and its undo stack go after the window's own destructor
+// has run; nothing of theirs may then reach the window's signals or slots.
+void TestGuard::nothingSignalsIntoAWindowBeingDestroyed()
+{
+    auto w = freshWindow();
+    w->show();
+    w->onShowCanvas(pictureDocument(200, 100));
+    BxCanvas *view = w->canvas()->canvasView();
+    view->pushAction(new ActCreate(QList<DElement *>()));
+    QVERIFY(view->canUndo());
+    bool dying = false;
+    int reachedWhileDying = 0;
+    QObject observer;
+    connect(w.get(), &QObject::destroyed, &observer, [&] { dying = true; });
+    connect(w.get(), &MainWindow::enableUndo, &observer, [&] { reachedWhileDying += dying; });
+    connect(w.get(), &MainWindow::enableRedo, &observer, [&] { reachedWhileDying += dying; });
+    w.reset();
+    QVERIFY(dying);
+    QCOMPARE(reachedWhileDying, 0);
 }
 
 QTEST_MAIN(TestGuard)

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "app/uiutils.h"
+#include "canvas/bxcanvas.h"
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
@@ -15,7 +16,9 @@
 #include "mainwindow/vtopwindowframe.h"
 #include "mainwindow/wdragbrovix.h"
 #include "mwfixture.h"
+#include "panels/titlelineedit.h"
 #include "panels/vbottommenubar.h"
+#include "panels/vcanvastopbar.h"
 #include "platform/tokenstore.h"
 #include <QPushButton>
 
@@ -104,6 +107,7 @@ private slots:
     void openFile_data();
     void openFile();
     void pageSwitchOrder();
+    void canvasPageTakesTheKeysWhenShown();
     void titleRules();
     void fitKeepsGeometryWithFitToWindow();
     void fitLargeDocument();
@@ -134,8 +138,9 @@ void TestMenus::entries_data()
     QTest::newRow("save image") << "&Brovix|&Save as image..." << "Ctrl+Shift+S" << true;
     QTest::newRow("print") << "&Brovix|&Print..." << "Ctrl+P" << true;
     QTest::newRow("quit") << "&Brovix|&Quit" << "Alt+F4" << true;
-    QTest::newRow("undo") << "&Edit|&Undo" << "Ctrl+Z" << true;
-    QTest::newRow("redo") << "&Edit|Redo" << "Ctrl+Y" << true;
+    // The first document has nothing to undo or redo yet.
+    QTest::newRow("undo") << "&Edit|&Undo" << "Ctrl+Z" << false;
+    QTest::newRow("redo") << "&Edit|Redo" << "Ctrl+Y" << false;
     QTest::newRow("cut") << "&Edit|Cu&t" << "Ctrl+X" << true;
     QTest::newRow("copy") << "&Edit|&Copy" << "Ctrl+C" << true;
     QTest::newRow("paste") << "&Edit|&Paste" << "Ctrl+V" << false;
@@ -410,6 +415,24 @@ void TestMenus::pageSwitchOrder()
     QVERIFY(log.isEmpty());
     stack->insertWidget(1, oldCanvas);
     delete oldWait;
+}
+
+// Coming back to the canvas page, the keys go to the page and not to the
+// control that had them last (the title editor here).
+void TestMenus::canvasPageTakesTheKeysWhenShown()
+{
+    auto w = freshWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    BxCanvas *view = w->canvas()->canvasView();
+    QTRY_VERIFY(view->hasFocus());
+    TitleLineEdit *title = w->canvas()->canvasTopBar()->titleEditor();
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    w->switchToPage(0);
+    w->switchToPage(1);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(!title->hasFocus());
 }
 
 void TestMenus::titleRules()

@@ -4,7 +4,9 @@
 #include "canvas/tools/tcolor.h"
 #include "canvas/tools/tcrop.h"
 #include "canvas/tools/tpixellate.h"
+#include "canvas/tools/tstamp.h"
 #include "canvas/tools/ttext.h"
+#include "elements/lstamp.h"
 #include "panels/vcolorpicker.h"
 #include "panels/vcolorwheel.h"
 #include "panels/vmarkerpicker.h"
@@ -12,7 +14,12 @@
 #include "panels/vshapepicker.h"
 #include "panels/vstamppicker.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsOpacityEffect>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -28,6 +35,62 @@ ITool *toolNamed(IPicker *picker, const QString &name)
         if (t->name() == name)
             return t;
     return nullptr;
+}
+
+// The coloured part of a stamp picture (ring and symbol; white, greys and
+// the see-through are the background, rim, shadow and button looks), cut
+// out, put on white and brought to one size, so that pictures of a stamp
+// at different sizes compare.
+QImage colouredPart(const QImage &source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() > 128 && c.hsvSaturation() > 100)
+                box |= QRect(x, y, 1, 1);
+        }
+    QImage out(26, 26, QImage::Format_ARGB32);
+    out.fill(Qt::white);
+    if (box.isEmpty())
+        return out;
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(out.rect(), img, box);
+    return out;
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue());
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// The hue most of a picture's strongly coloured pixels have, in degrees.
+int mainHue(const QImage &source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    QVector<int> votes(36);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() > 128 && c.hsvSaturation() > 100 && c.hsvHue() >= 0)
+                ++votes[c.hsvHue() / 10];
+        }
+    return int(std::max_element(votes.begin(), votes.end()) - votes.begin()) * 10 + 5;
+}
+
+int hueDistance(int a, int b)
+{
+    const int d = qAbs(a - b) % 360;
+    return qMin(d, 360 - d);
 }
 
 // The canvas page's part of the wiring: a chosen tool becomes current and
@@ -410,6 +473,84 @@ private slots:
         effect = qobject_cast<QGraphicsOpacityEffect *>(p.panel.graphicsEffect());
         QCOMPARE(effect->opacity(), 1.0);
         QVERIFY(!p.panel.isFaded());
+    }
+
+    // What a stamp's buttons and cursor show is the stamp it places.
+    void stampButtonsShowTheStampTheyPlace()
+    {
+        Panel p;
+        const QList<ITool *> tools = p.panel.stampPicker()->tools();
+        QCOMPARE(tools.size(), 5);
+        for (ITool *tool : tools) {
+            auto *stamp = qobject_cast<TStamp *>(tool);
+            QVERIFY(stamp);
+            const QByteArray nameBytes = stamp->name().toUtf8();
+            const char *name = nameBytes.constData();
+            // Made as the tool makes it when it places one.
+            LStamp placed(stamp->type(), QPointF(50, 50));
+            placed.rebuildGeometry();
+            QGraphicsScene scene;
+            for (QGraphicsItem *item : placed.items())
+                if (!item->parentItem())
+                    scene.addItem(item);
+            QImage drawn(100, 100, QImage::Format_ARGB32);
+            drawn.fill(Qt::white);
+            {
+                QPainter painter(&drawn);
+                scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+            }
+            for (QGraphicsItem *item : placed.items())
+                if (item->scene())
+                    scene.removeItem(item);
+
+            // The pop-out button, the face the picker button takes and the
+            // cursor while the tool is in use.
+            const QRegularExpression url(QStringLiteral("image: url\\((:/assets/[^)]+)\\)"));
+            const QString popout = url.match(stamp->button()->styleSheet()).captured(1);
+            QVERIFY2(popout.contains(QStringLiteral("_popout")), name);
+            const QImage popoutImage(popout);
+            const QImage face(QStringLiteral(":/assets/") + stampToolIconName(stamp->type(), false)
+                              + QStringLiteral(".png"));
+            const QImage cursor(QStringLiteral(":/assets/cursor_") + stamp->name() + QStringLiteral(".png"));
+            QVERIFY2(!popoutImage.isNull() && !face.isNull() && !cursor.isNull(), name);
+
+            const int hue = mainHue(drawn);
+            for (const QImage &shown : {popoutImage, face, cursor})
+                QVERIFY2(hueDistance(mainHue(shown), hue) <= 15,
+                         qPrintable(QStringLiteral("%1: hue %2 shown, %3 placed").arg(name).arg(mainHue(shown)).arg(hue)));
+            const QImage placedPart = colouredPart(drawn);
+            for (const QImage &shown : {popoutImage, face}) {
+                const double d = meanDifference(colouredPart(shown), placedPart);
+                QVERIFY2(d < 30, qPrintable(QStringLiteral("%1 differs by %2").arg(name).arg(d)));
+            }
+        }
+    }
+
+    // Each switch between the basic and the advanced view animates the
+    // pop-out once; the animations go when done, and one cut short by the
+    // next switch shows no wheel afterwards.
+    void colourViewSwitchesLeaveNoAnimations()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        c->showPopout();
+        for (int i = 0; i < 4; ++i) {
+            c->showColorWheel();
+            QTRY_COMPARE_WITH_TIMEOUT(c->popout()->height(), 322, 2000);
+            c->hideColorWheel();
+            QTRY_COMPARE_WITH_TIMEOUT(c->popout()->height(), 180, 2000);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(c->findChildren<QPropertyAnimation *>().size(), 0);
+
+        c->showColorWheel();
+        c->hideColorWheel();
+        QTest::qWait(400);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c->advancedWheelArea()->isHidden());
+        QVERIFY(!c->basicArea()->isHidden());
+        QCOMPARE(c->popout()->height(), 180);
+        QCOMPARE(c->findChildren<QPropertyAnimation *>().size(), 0);
     }
 
     void defaultColourAndPixellate()
