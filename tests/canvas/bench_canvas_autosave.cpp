@@ -104,8 +104,8 @@ bool writtenAndAlone(DBrovix *doc)
 }
 
 // Fires the autosave timer and runs the event loop until the document file
-// is written and alone in the folder, then 50 ms more for anything the save
-// left queued. Returns the longest single pass through the loop (seconds);
+// is written and alone in the folder and the page has recorded it, then
+// 50 ms more for anything the save left queued. Returns the longest single pass through the loop (seconds);
 // total gets the time until the file was there.
 double autosaveBlock(Page &p, double *total)
 {
@@ -120,7 +120,7 @@ double autosaveBlock(Page &p, double *total)
         pass.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         longest = qMax(longest, pass.nsecsElapsed() / 1e9);
-        if (writtenAt < 0 && !p.page.autosave()->isActive() && writtenAndAlone(doc))
+        if (writtenAt < 0 && !p.page.autosave()->isActive() && !p.page.isWritingDocument() && writtenAndAlone(doc))
             writtenAt = clock.nsecsElapsed();
         if (clock.elapsed() > 120000)
             return -1;
@@ -132,6 +132,7 @@ double autosaveBlock(Page &p, double *total)
 void report(benchmark::State &state, double block, double total)
 {
     state.SetIterationTime(block);
+    state.counters["longest_ms"] = qMax(double(state.counters["longest_ms"]), block * 1000);
     state.counters["written_ms"] += total * 1000;
     state.counters["written_ms"].flags = benchmark::Counter::kAvgIterations;
     state.counters["goal_ms"] = 100;
