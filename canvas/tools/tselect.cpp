@@ -2,6 +2,7 @@
 
 #include "app/uiutils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/tools/selectionframe.h"
 #include "document/actedit.h"
 #include "document/dbrovix.h"
 #include "document/delement.h"
@@ -14,7 +15,6 @@
 #include "panels/vpainttools.h"
 
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -63,15 +63,9 @@ void TSelect::init()
     rubberBand = new QGraphicsPathItem;
     rubberBand->setPen(rubberPen);
     rubberBand->hide();
-    selectionFrame = new QGraphicsPathItem;
+    selectionFrame = new SelectionFrameItem;
     selectionFrame->setPen(framePen);
     selectionFrame->hide();
-    // Made once: the frame is rebuilt on every move of a drag.
-    frameShadow = new QGraphicsDropShadowEffect;
-    frameShadow->setBlurRadius(4);
-    frameShadow->setColor(QColor(0, 0, 0, 160));
-    frameShadow->setOffset(1, 1);
-    selectionFrame->setGraphicsEffect(frameShadow);
     handleLayer = new QGraphicsPathItem;
     handleLayer->setPen(framePen);
     handleLayer->hide();
@@ -238,11 +232,15 @@ void TSelect::buildFrame()
     const QList<QGraphicsItem *> old = handleLayer->childItems();
     for (QGraphicsItem *child : old)
         delete child;
+    // A move only shifts the frame and the handles' layer; here they are
+    // made where the selection is.
+    selectionFrame->setPos(0, 0);
+    handleLayer->setPos(0, 0);
 
     auto addPicture = [this](const QPointF &at, const QString &resource) {
         QPixmap pix(resource);
         auto *item = new QGraphicsPixmapItem(pix, handleLayer);
-        item->setPos(at - QPointF(pix.width() / 2.0, pix.height() / 2.0) - selectionFrame->pos());
+        item->setPos(at - QPointF(pix.width() / 2.0, pix.height() / 2.0));
     };
     if (selection.size() == 1) {
         DElement *e = selection.first();
@@ -269,7 +267,6 @@ void TSelect::buildFrame()
                 addPicture(h, ":/assets/indicator_handle.png");
         }
     }
-    selectionFrame->setPos(0, 0);
     selectionFrame->setPath(path);
 }
 
@@ -567,7 +564,13 @@ bool TSelect::mouseMovePrivate(QMouseEvent *event, ITool *tool)
         const QPointF d = p - currentPoint;
         for (DElement *e : qAsConst(selection))
             e->translate(d);
-        buildFrame();
+        // The frame goes along as it is: its outline and shadow stay the
+        // same, and the marks' bounds need not be gathered again.
+        bounds.translate(d);
+        for (QPointF &h : handles)
+            h += d;
+        selectionFrame->moveBy(d.x(), d.y());
+        handleLayer->moveBy(d.x(), d.y());
         currentPoint = p;
         return false;
     }
@@ -639,7 +642,9 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
             auto *action = new ActEdit(selection);
             action->setMove(applied - pressPoint);
             setPendingAction(action);
-            updateBounds();
+            // Where the marks really are now; the shadow of a frame of the
+            // same size is not worked out again.
+            buildFrame();
         } else if (selection.size() == 1) {
             DElement *e = selection.first();
             if (auto *text = qobject_cast<LText *>(e)) {

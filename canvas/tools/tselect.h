@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/tools/itool.h"
+#include "canvas/tools/selectionframe.h"
 #include "panels/vpainttools.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 
 class DElement;
 class LText;
-class QGraphicsDropShadowEffect;
 class QGraphicsPathItem;
 class QGraphicsScene;
 class VColorPicker;
@@ -59,7 +59,7 @@ public:
     const QList<QPointF> &handlePositions() const { return handles; }
     QRectF selectionBounds() const { return bounds; }
     QGraphicsPathItem *rubberBandItem() const { return rubberBand; }
-    QGraphicsPathItem *frameItem() const { return selectionFrame; }
+    SelectionFrameItem *frameItem() const { return selectionFrame; }
     QGraphicsPathItem *handleLayerItem() const { return handleLayer; }
     int handleAt(const QPointF &p) const;
     DElement *hitSelected(const QPointF &p) const;
@@ -98,9 +98,8 @@ private:
     QPointer<DBrovix> ownDocument;
     QMetaObject::Connection textEditWatch;
     QGraphicsPathItem *rubberBand = nullptr;
-    QGraphicsPathItem *selectionFrame = nullptr;
+    SelectionFrameItem *selectionFrame = nullptr;
     QGraphicsPathItem *handleLayer = nullptr;
-    QGraphicsDropShadowEffect *frameShadow = nullptr;
     QPen rubberPen;
     QPen framePen;
     QList<DElement *> selection;
