@@ -21,6 +21,7 @@
 #include "app/asession.h"
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/tools/tselect.h"
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
@@ -169,6 +170,9 @@ bool WCanvas::beginAutosave()
     job->oldPath = document->hasFilePath() ? document->fileDocument->path() : QString();
     job->previous = document->fileDocument;
 
+    // Marks being dragged are written where the picture shows them.
+    if (TSelect *select = canvas->selectionTool())
+        select->applyMoveSoFar();
     job->rendered = canvas->renderImage();
     const TypedTextForWriting typed(document);
     job->typing = typed.typing;

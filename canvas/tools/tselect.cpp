@@ -90,6 +90,7 @@ TSelect::~TSelect()
         delete handleLayer;
     }
     if (ownScene) {
+        applyMoveSoFar();
         for (DElement *e : qAsConst(selection))
             e->updateZValue();
     }
@@ -189,12 +190,54 @@ void TSelect::select(DElement *e)
 
 void TSelect::deselect(DElement *e)
 {
+    applyMoveSoFar();
     e->updateZValue();
     selection.removeOne(e);
 }
 
+void TSelect::startItemMove()
+{
+    applyMoveSoFar();
+    for (DElement *e : qAsConst(selection)) {
+        MovedElement moved{e, {}};
+        const QList<QGraphicsItem *> own = e->items();
+        for (QGraphicsItem *item : own) {
+            if (!item)
+                continue;
+            // A child goes with its parent.
+            bool childOfOwn = false;
+            for (QGraphicsItem *up = item->parentItem(); up && !childOfOwn; up = up->parentItem())
+                childOfOwn = own.contains(up);
+            if (childOfOwn)
+                continue;
+            moved.items.append({item, item->pos(), int(item->cacheMode())});
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        }
+        movedElements.append(moved);
+    }
+}
+
+void TSelect::applyMoveSoFar()
+{
+    const QList<MovedElement> moved = movedElements;
+    const QPointF d = moveSoFar;
+    movedElements.clear();
+    moveSoFar = QPointF();
+    for (const MovedElement &m : moved) {
+        if (!m.element)
+            continue;
+        for (const MovedItem &i : m.items) {
+            i.item->setPos(i.from);
+            i.item->setCacheMode(QGraphicsItem::CacheMode(i.cacheMode));
+        }
+        if (!d.isNull())
+            m.element->translate(d);
+    }
+}
+
 void TSelect::clearSelection()
 {
+    applyMoveSoFar();
     for (DElement *e : qAsConst(selection))
         e->updateZValue();
     selection.clear();
@@ -427,6 +470,7 @@ void TSelect::recordOpenEdits()
 
 void TSelect::deleteSelected()
 {
+    applyMoveSoFar();
     if (selection.isEmpty())
         return;
     hideFrame();
@@ -452,6 +496,7 @@ bool TSelect::mousePressPrivate(QMouseEvent *event, ITool *tool)
 {
     if (!ownScene)
         return false;
+    applyMoveSoFar();
     const QPointF p = event->localPos();
     const int n = selection.size();
     pressPoint = currentPoint = p;
@@ -562,8 +607,17 @@ bool TSelect::mouseMovePrivate(QMouseEvent *event, ITool *tool)
     }
     if (moving) {
         const QPointF d = p - currentPoint;
-        for (DElement *e : qAsConst(selection))
-            e->translate(d);
+        // The marks' items are shifted, each repainted from its picture;
+        // nothing of theirs is rebuilt until the drag ends.
+        if (movedElements.isEmpty())
+            startItemMove();
+        moveSoFar += d;
+        for (const MovedElement &m : qAsConst(movedElements)) {
+            if (!m.element)
+                continue;
+            for (const MovedItem &i : m.items)
+                i.item->setPos(i.from + moveSoFar);
+        }
         // The frame goes along as it is: its outline and shadow stay the
         // same, and the marks' bounds need not be gathered again.
         bounds.translate(d);
@@ -638,6 +692,7 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
         selecting = false;
     } else if (moving) {
         moving = false;
+        applyMoveSoFar();
         if (dragged) {
             auto *action = new ActEdit(selection);
             action->setMove(applied - pressPoint);

@@ -46,6 +46,9 @@ public:
     void deleteSelected();
     void refreshFrame();
     void buildFrame();
+    // Hands a move still being dragged to the marks themselves, so that a
+    // save made meanwhile finds them where they are shown.
+    void applyMoveSoFar();
 
     bool frameVisible() const;
     bool rubberBandVisible() const;
@@ -84,6 +87,7 @@ private:
     void select(DElement *e);
     void deselect(DElement *e);
     void clearSelection();
+    void startItemMove();
     void updateBounds();
     bool usesElementHandles() const;
     void selectInRubberBand();
@@ -103,6 +107,21 @@ private:
     QPen rubberPen;
     QPen framePen;
     QList<DElement *> selection;
+    // During a move the marks' items are shifted (and kept as pictures)
+    // while the marks keep their geometry; it is applied to them at the end.
+    struct MovedItem
+    {
+        QGraphicsItem *item;
+        QPointF from;
+        int cacheMode;
+    };
+    struct MovedElement
+    {
+        QPointer<DElement> element;
+        QList<MovedItem> items;
+    };
+    QList<MovedElement> movedElements;
+    QPointF moveSoFar;
     QList<QPointF> handles;
     QRectF bounds;
     QRectF startRect;

@@ -5,6 +5,7 @@
 #include "canvas/tools/ttext.h"
 #include "document/aaction.h"
 #include "document/actedit.h"
+#include "document/dfiledocument.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/bxstamptextitem.h"
 #include "elements/larrow.h"
@@ -270,6 +271,68 @@ private slots:
         QCOMPARE(s.rect->boundingRect(), before);
         s.view->redo();
         QCOMPARE(s.rect->boundingRect(), before.translated(30, 20));
+    }
+
+    // Every kind of mark moves with a drag, is shown where it goes on the
+    // way, and is where it was shown at the end (a save in the middle of
+    // the drag writes it there too); one undo takes the whole move back.
+    void moveOfEveryKindLandsWhereShown()
+    {
+        Scene s;
+        s.choose(s.panel->arrowTool());
+        s.view->selectAll();
+        const QList<DElement *> marks = s.select->selectedElements();
+        QCOMPARE(marks.size(), 6);
+        QList<QRectF> before;
+        QList<QRectF> shownBefore;
+        QList<QGraphicsItem::CacheMode> caching;
+        for (DElement *e : marks) {
+            before << e->boundingRect();
+            for (QGraphicsItem *item : e->items())
+                caching << item->cacheMode();
+            QRectF shown;
+            for (QGraphicsItem *item : e->items())
+                shown = shown.united(item->sceneBoundingRect());
+            shownBefore << shown;
+        }
+        const QPointF from = s.inside(s.rect);
+        s.press(from);
+        s.move(from + QPointF(10, 0));
+        s.move(from + QPointF(20, 10));
+        QApplication::processEvents();
+        for (int i = 0; i < marks.size(); ++i) {
+            QRectF shown;
+            for (QGraphicsItem *item : marks.at(i)->items())
+                shown = shown.united(item->sceneBoundingRect());
+            QCOMPARE(shown, shownBefore.at(i).translated(20, 10));
+        }
+
+        s.page->updateAutosave();
+        QVERIFY(s.doc->hasFilePath());
+        QCOMPARE(s.rect->boundingRect(), before.first().translated(20, 10));
+        {
+            DFileDocument saved(s.doc->fileDocument->path());
+            QVERIFY(saved.document());
+            bool found = false;
+            for (DElement *e : saved.document()->elements)
+                if (auto *r = qobject_cast<LShape *>(e))
+                    found = found || r->firstPoint == s.rect->firstPoint;
+            QVERIFY(found);
+        }
+
+        s.move(from + QPointF(30, 20));
+        s.release(from + QPointF(30, 20));
+        QCOMPARE(s.undoCount(), 1);
+        QList<QGraphicsItem::CacheMode> cachingAfter;
+        for (int i = 0; i < marks.size(); ++i) {
+            QCOMPARE(marks.at(i)->boundingRect(), before.at(i).translated(30, 20));
+            for (QGraphicsItem *item : marks.at(i)->items())
+                cachingAfter << item->cacheMode();
+        }
+        QCOMPARE(cachingAfter, caching);
+        s.view->undo();
+        for (int i = 0; i < marks.size(); ++i)
+            QCOMPARE(marks.at(i)->boundingRect(), before.at(i));
     }
 
     void cornerScaling_data()
