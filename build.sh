@@ -10,7 +10,7 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5webkit5-dev libqt5x11extras5-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev qt5-image-formats-plugins qttools5-dev-tools
-  libthrift-dev libboost-dev qtkeychain-qt5-dev libsecret-1-0 libssl-dev fonts-roboto-slab fonts-dejavu-core
+  libthrift-dev libboost-dev qtkeychain-qt5-dev libsecret-1-0 libssl-dev zlib1g-dev fonts-roboto-slab fonts-dejavu-core
 )
 test_packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 gnome-keyring python3 python3-thrift python3-six thrift-compiler

@@ -164,6 +164,7 @@ WCanvas::WCanvas(QWidget *parent)
 
 WCanvas::~WCanvas()
 {
+    finishBackgroundSave();
     if (document && s_currentDocument == document)
         s_currentDocument = nullptr;
     delete autosaveTimer;
@@ -172,6 +173,8 @@ WCanvas::~WCanvas()
 
 void WCanvas::setDocument(DBrovix *doc)
 {
+    // A save under way is recorded against the document it was made for.
+    finishBackgroundSave();
     document = doc;
     s_currentDocument = doc;
     if (canvas)
@@ -225,7 +228,7 @@ void WCanvas::pageShown()
     if (!autosaveTimer) {
         autosaveTimer = new QTimer(this);
         if (!ASession::isLaunchedByApp())
-            connect(autosaveTimer, &QTimer::timeout, this, &WCanvas::updateAutosave);
+            connect(autosaveTimer, &QTimer::timeout, this, &WCanvas::autosaveInBackground);
     }
     autosaveTimer->start(30000);
     closeCropResizeBarUnlessCropping();

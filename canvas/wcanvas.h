@@ -3,6 +3,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 #include "mainwindow/iwidget.h"
 #include "service/session/serviceenums.h"
 
@@ -67,6 +69,8 @@ public:
     WIntro *introSlide() const { return intro; }
     DBrovix *shownDocument() const { return document; }
     QTimer *autosave() const { return autosaveTimer; }
+    // A file of the autosave timer's is still being written.
+    bool isWritingDocument() const { return bool(saving); }
     QLabel *dropOverlay() const { return dropLabel; }
     int loginTask() const { return pendingTask; }
     EShareMethod loginShareMethod() const { return pendingShareMethod; }
@@ -126,7 +130,12 @@ public slots:
     bool onExport();
     void startAutosave();
     void stopAutoave();
+    // Saves now and returns once the file is written (or failed).
     void updateAutosave();
+    // The autosave timer's save: only rendering the picture and taking the
+    // document's tree hold the GUI thread; the file is encoded and written
+    // on a worker thread and recorded when that is done.
+    void autosaveInBackground();
     void saveChangesToJandroveFile();
     void onSaveToJandrove();
 
@@ -187,6 +196,11 @@ private:
     bool writeJandroveFile();
     bool writeExportImage(const QString &path, const QString &extension);
     bool writeExportPdf(const QString &path);
+    // Starts a save of the document file; false when there is nothing to
+    // save. Any save still running is finished first.
+    bool beginAutosave();
+    // Waits for the save under way, if any, and records its outcome.
+    void finishBackgroundSave();
 
     bool droppedIsLocal = false;
     bool dropBusy = false;
@@ -207,4 +221,6 @@ private:
     VZoomControls *zoomControls = nullptr;
     bool buildCanvas = true;
     bool autosaveFailing = false;
+    struct SaveInProgress;
+    std::shared_ptr<SaveInProgress> saving;
 };

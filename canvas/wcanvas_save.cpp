@@ -13,11 +13,15 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <future>
 
 #include "app/asession.h"
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/tools/tselect.h"
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
@@ -135,36 +139,111 @@ private:
 
 } // namespace
 
-void WCanvas::updateAutosave()
+// A document file being written on a worker thread, with what is needed to
+// record the outcome afterwards.
+struct WCanvas::SaveInProgress {
+    QPointer<DBrovix> document;
+    // The record the document was bound to before this save (its first
+    // one, or the one made by an earlier save here). Held by nothing but
+    // this save until it is done: kept on failure, deleted on success,
+    // where it would only keep a full-size picture alive.
+    DFileDocument *previous = nullptr;
+    QPointer<DFileDocument> attempt;
+    QString oldPath;
+    QPixmap rendered;
+    bool typing = false;
+    std::shared_ptr<DFileWrite> write;
+    // Kept by the worker once the file is written or has failed.
+    std::shared_ptr<std::promise<void>> writing = std::make_shared<std::promise<void>>();
+    std::future<void> written = writing->get_future();
+};
+
+bool WCanvas::beginAutosave()
 {
+    finishBackgroundSave();
     if (!document || !canvas || document->saved)
-        return;
+        return false;
 
+    auto job = std::make_shared<SaveInProgress>();
+    job->document = document;
     const QString newPath = defaultDocumentPath(document->title());
-    const QString oldPath = document->hasFilePath() ? document->fileDocument->path() : QString();
-    // The record the document is bound to now (its first one, or the one
-    // made by an earlier save here) is held by nothing but the document; once
-    // replaced it would only keep a full-size picture alive.
-    DFileDocument *previous = document->fileDocument;
+    job->oldPath = document->hasFilePath() ? document->fileDocument->path() : QString();
+    job->previous = document->fileDocument;
 
-    const QPixmap rendered = canvas->renderImage();
+    // Marks being dragged are written where the picture shows them.
+    if (TSelect *select = canvas->selectionTool())
+        select->applyMoveSoFar();
+    job->rendered = canvas->renderImage();
     const TypedTextForWriting typed(document);
+    job->typing = typed.typing;
     document->setFileDocumentPath(newPath);
-    DFileDocument *attempt = document->fileDocument;
-    document->setRenderedPixmap(rendered);
-    // The write is unbuffered through QSaveFile: a short write (a full disk)
-    // fails the save and leaves the previous file whole.
-    const bool ok = document->save();
-    if (!ok) {
+    job->attempt = document->fileDocument;
+    document->setRenderedPixmap(job->rendered);
+    job->write = job->attempt->beginSave();
+    if (!job->write) {
+        // A path that takes no document: nothing to write, reported as a
+        // failed write.
+        job->write = std::make_shared<DFileWrite>();
+        job->write->path = newPath;
+        job->write->error = job->attempt->errorString();
+        job->writing->set_value();
+        saving = job;
+        return true;
+    }
+    // The document as it is now is what the file will hold: a change from
+    // here on clears this again, so that the next autosave writes it.
+    document->saved = true;
+    saving = job;
+
+    // The worker holds no picture of the GUI thread's (the job's pixmap
+    // stays here), only the write with its images.
+    const std::weak_ptr<SaveInProgress> watch = job;
+    const std::shared_ptr<DFileWrite> write = job->write;
+    const std::shared_ptr<std::promise<void>> writing = job->writing;
+    QThreadPool::globalInstance()->start([this, watch, write, writing] {
+        write->run();
+        // Posted before the promise is kept: the page, which waits for the
+        // promise before it goes, is still there to receive it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, watch] {
+                const std::shared_ptr<SaveInProgress> finished = watch.lock();
+                if (finished && finished == saving)
+                    finishBackgroundSave();
+            },
+            Qt::QueuedConnection);
+        writing->set_value();
+    });
+    return true;
+}
+
+void WCanvas::finishBackgroundSave()
+{
+    if (!saving)
+        return;
+    const std::shared_ptr<SaveInProgress> job = saving;
+    saving.reset();
+    job->written.wait();
+
+    DBrovix *doc = job->document;
+    DFileDocument *attempt = job->attempt;
+    if (!doc || !attempt || doc->fileDocument != attempt) {
+        // The document went while its file was written; nothing is left to
+        // bind, and the record it had belongs to no one.
+        delete job->previous;
+        return;
+    }
+    if (!attempt->finishSave(*job->write)) {
         // The previous file is still whole; the document goes back to its
         // record, so that it stays the one a later save or discard replaces,
         // and a document never saved keeps no path to a file that is not
         // there. The picture stays with it for the drag-out label.
-        qWarning().noquote() << "autosave failed:" << newPath << attempt->errorString();
+        qWarning().noquote() << "autosave failed:" << job->write->path << attempt->errorString();
         const QString reason = attempt->errorString();
-        document->restoreFileDocument(previous);
-        document->setRenderedPixmap(rendered);
+        doc->restoreFileDocument(job->previous);
+        doc->setRenderedPixmap(job->rendered);
         delete attempt;
+        doc->saved = false;
         // Told once: the timer retries every 30 seconds.
         if (!autosaveFailing) {
             autosaveFailing = true;
@@ -172,19 +251,30 @@ void WCanvas::updateAutosave()
         }
         return;
     }
-    delete previous;
+    delete job->previous;
     if (autosaveFailing) {
         autosaveFailing = false;
         emit autosaveRecovered();
     }
     // The new file is complete before the old one goes; saves within the
     // same second share one name.
-    if (!oldPath.isEmpty() && oldPath != newPath)
-        QFile::remove(oldPath);
+    if (!job->oldPath.isEmpty() && job->oldPath != job->write->path)
+        QFile::remove(job->oldPath);
     // What is typed after this reaches the text only when the typing ends,
     // which records no change: the file is not up to date until then.
-    if (typed.typing)
-        document->saved = false;
+    if (job->typing)
+        doc->saved = false;
+}
+
+void WCanvas::updateAutosave()
+{
+    if (beginAutosave())
+        finishBackgroundSave();
+}
+
+void WCanvas::autosaveInBackground()
+{
+    beginAutosave();
 }
 
 void WCanvas::onSave()
@@ -206,6 +296,7 @@ void WCanvas::stopAutoave()
 
 void WCanvas::discardChanges()
 {
+    finishBackgroundSave();
     if (!document)
         return;
     document->markSaved();
@@ -214,6 +305,7 @@ void WCanvas::discardChanges()
 
 void WCanvas::deleteAutosaveFile()
 {
+    finishBackgroundSave();
     if (document && document->hasFilePath())
         QFile::remove(document->fileDocument->path());
 }

@@ -16,6 +16,7 @@ class ActCrop;
 class ActResize;
 class DElement;
 class DFileDocument;
+struct DFileContent;
 class LImage;
 class PngChunkContainer;
 class QGraphicsItem;
@@ -91,6 +92,8 @@ public:
 
     // The document file's bytes.
     QByteArray encode(const QPixmap& rendered, bool png);
+    // What the file holds, taken now; its bytes may be made on any thread.
+    DFileContent fileContent(const QPixmap& rendered);
     QByteArray encodeJpeg(const QPixmap& rendered);
     PngChunkContainer* buildPngContainer(const QPixmap& rendered);
     QByteArray backgroundResource(const QUuid& uuid) const;
@@ -162,10 +165,6 @@ private:
     QString m_title;
     LImage* m_background = nullptr;
     double m_scaleFactor = 0.0;
-    // The encoded background is kept until the background changes, so that
-    // an autosave does not encode it again.
-    mutable QByteArray m_resourceCache;
-    mutable qint64 m_resourceCacheKey = 0;
     // Whether this document waits for a note result.
     bool m_awaitingNote = false;
     bool m_treeFound = false;

@@ -2,10 +2,12 @@
 #include "document/dbrovix.h"
 
 #include "document/delement.h"
+#include "document/dfilecontent.h"
 #include "document/dhost.h"
 #include "document/domvalues.h"
 #include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
+#include "document/storedpicture.h"
 #include "document/variantjson.h"
 #include "elements/limage.h"
 
@@ -346,6 +348,10 @@ void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid)
         }
         m_background = LImage::fromFrame(elementFrame);
         m_background->setPixmap(picture);
+        // The file's own bytes are this picture's stored form: a later save
+        // neither encodes it again nor loses anything to a second JPEG pass.
+        if (!cut)
+            m_background->keepStoredPicture(payload.mid(16));
         elements.prepend(m_background);
         return;
     }
@@ -386,54 +392,37 @@ bool DBrovix::readChunks(const QByteArray& block)
     return true;
 }
 
+DFileContent DBrovix::fileContent(const QPixmap& rendered)
+{
+    DFileContent content;
+    if (m_background) {
+        content.backgroundUuid = QUuid::createUuid();
+        content.background = m_background->storedPicture();
+    }
+    content.rendered = rendered.toImage();
+    content.tree = domJson(content.backgroundUuid);
+    return content;
+}
+
 QByteArray DBrovix::encode(const QPixmap& rendered, bool png)
 {
-    if (!png)
-        return encodeJpeg(rendered);
-    PngChunkContainer* container = buildPngContainer(rendered);
-    const QByteArray bytes = container->toBytes();
-    delete container;
-    return bytes;
+    return fileContent(rendered).bytes(png);
 }
 
 QByteArray DBrovix::encodeJpeg(const QPixmap& rendered)
 {
-    const QUuid uuid = m_background ? QUuid::createUuid() : QUuid();
-    QByteArray out = encodeJpg(rendered.toImage());
-    quint32 total = quint32(appendChunk(out, domJson(uuid), kChunkDom));
-    if (m_background)
-        total += quint32(appendChunk(out, backgroundResource(uuid), kChunkResource));
-    appendBigEndian(out, total);
-    out.append("brovix", 6);
-    return out;
+    return fileContent(rendered).jpegForm();
 }
 
 PngChunkContainer* DBrovix::buildPngContainer(const QPixmap& rendered)
 {
-    PngChunkContainer* container = PngChunkContainer::fromImage(rendered.toImage());
-    const QUuid uuid = m_background ? QUuid::createUuid() : QUuid();
-    container->addChunk(domJson(uuid), kChunkDom);
-    if (m_background)
-        container->addChunk(backgroundResource(uuid), kChunkResource);
-    return container;
+    return fileContent(rendered).pngContainer();
 }
 
 QByteArray DBrovix::backgroundResource(const QUuid& uuid) const
 {
     QByteArray out = uuid.toRfc4122();
-    if (!m_background)
-        return out;
-    const qint64 key = m_background->pixmap.cacheKey();
-    if (m_resourceCache.isEmpty() || m_resourceCacheKey != key) {
-        const QImage image = m_background->pixmap.toImage();
-        const QByteArray jpg = encodeJpg(image);
-        // Compared with the PNG at the default level: against an uncompressed
-        // one JPEG would almost always win and a screenshot would lose detail
-        // at every save.
-        const QByteArray png = encodeImage(image, "PNG", -1);
-        m_resourceCache = (!jpg.isEmpty() && jpg.size() < png.size()) || png.isEmpty() ? jpg : png;
-        m_resourceCacheKey = key;
-    }
-    out.append(m_resourceCache);
+    if (m_background)
+        out.append(m_background->storedPicture()->bytes());
     return out;
 }

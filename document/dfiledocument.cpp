@@ -180,29 +180,53 @@ bool DFileDocument::isNew() const
 
 bool DFileDocument::save()
 {
+    const std::shared_ptr<DFileWrite> write = beginSave();
+    if (!write)
+        return false;
+    write->run();
+    return finishSave(*write);
+}
+
+std::shared_ptr<DFileWrite> DFileDocument::beginSave()
+{
     m_error.clear();
     const bool jpeg = hasJpegExtension(m_path);
     if (m_path.isEmpty() || (!jpeg && !hasPngExtension(m_path))) {
         m_error = tr("Documents can only be saved as .jpg, .jpeg or .png files.");
-        return false;
+        return nullptr;
     }
+    auto write = std::make_shared<DFileWrite>();
+    write->path = m_path;
+    write->png = !jpeg;
     DBrovix* doc = document();
-    const QPixmap rendered = *pixmap();
-    const QByteArray bytes = doc->encode(rendered, !jpeg);
-    makePathForFile(m_path);
-    // The old file stays whole until the new one is complete.
-    QSaveFile file(m_path);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count
-    // instead of vanishing in the flush at commit().
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_error = file.errorString();
-        qWarning().noquote() << "could not write document file" << m_path << m_error;
+    write->content = doc->fileContent(*pixmap());
+    return write;
+}
+
+bool DFileDocument::finishSave(const DFileWrite& write)
+{
+    if (!write.written) {
+        m_error = write.error;
+        qWarning().noquote() << "could not write document file" << write.path << m_error;
         return false;
     }
     m_saved = true;
-    qDebug().noquote() << "saving lastdoc to qsettings with filename: " + QLatin1Char('"') + m_path + QLatin1Char('"');
-    AppSettings::instance()->setLastDoc(m_path);
+    qDebug().noquote() << "saving lastdoc to qsettings with filename: " + QLatin1Char('"') + write.path + QLatin1Char('"');
+    AppSettings::instance()->setLastDoc(write.path);
     return true;
+}
+
+void DFileWrite::run()
+{
+    const QByteArray bytes = content.bytes(png);
+    makePathForFile(path);
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count
+    // instead of vanishing in the flush at commit().
+    written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+        && file.commit();
+    if (!written)
+        error = file.errorString();
 }
 
 QString DFileDocument::errorString() const

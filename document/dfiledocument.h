@@ -1,10 +1,28 @@
 #pragma once
 
+#include "document/dfilecontent.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QString>
 
+#include <memory>
+
 class DBrovix;
+
+// One write of a document file, prepared on the GUI thread by
+// DFileDocument::beginSave. run() encodes and writes it, on any thread,
+// through a save file: the old file stays whole until the new one is.
+struct DFileWrite
+{
+    QString path;
+    bool png = false;
+    DFileContent content;
+    bool written = false;
+    QString error;
+
+    void run();
+};
 
 // Ties one document to a file path, a title and a picture (the picture the
 // document was built from, or the rendered picture written into the file).
@@ -35,6 +53,12 @@ public:
     // Writes the document file at path(); false (with errorString()) when
     // it could not be written. The old file stays whole on failure.
     bool save();
+    // The same in steps, for a write on another thread: beginSave takes
+    // what the file needs from the document (null, with errorString(), for
+    // a path that takes no document); finishSave records how the write
+    // went, as save() does.
+    std::shared_ptr<DFileWrite> beginSave();
+    bool finishSave(const DFileWrite& write);
     QString errorString() const;
 
     static QPixmap openImageFile(const QString& path);

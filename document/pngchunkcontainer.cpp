@@ -1,33 +1,14 @@
 #include "document/pngchunkcontainer.h"
 
+#include "document/pngwriter.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QImageWriter>
 
-#include <array>
+#include <zlib.h>
 
 namespace {
-
-constexpr std::array<quint32, 256> makeCrcTable()
-{
-    std::array<quint32, 256> table{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-        table[i] = c;
-    }
-    return table;
-}
-
-constexpr std::array<quint32, 256> kCrcTable = makeCrcTable();
-
-quint32 crcUpdate(quint32 crc, const char* data, int len)
-{
-    for (int i = 0; i < len; ++i)
-        crc = kCrcTable[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
 
 const char kPngSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
 
@@ -108,10 +89,12 @@ QByteArray encodePng(const QImage& image)
 
 quint32 chunkCrc(quint32 type, const QByteArray& data)
 {
-    char typeBytes[4] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
-    quint32 crc = crcUpdate(0xFFFFFFFFu, typeBytes, 4);
-    crc = crcUpdate(crc, data.constData(), data.size());
-    return crc ^ 0xFFFFFFFFu;
+    // zlib's CRC-32 is PNG's (same polynomial, preset and complement) and
+    // works on many bytes per step.
+    const uchar typeBytes[4] = {uchar(type >> 24), uchar(type >> 16), uchar(type >> 8), uchar(type)};
+    uLong crc = crc32(0L, typeBytes, 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+    return quint32(crc);
 }
 
 int appendChunk(QByteArray& out, const QByteArray& data, quint32 type)
@@ -198,7 +181,13 @@ PngChunkContainer* PngChunkContainer::fromImage(const QImage& image)
 {
     if (image.width() < 1)
         qDebug() << "Image dimensions are bogus. What's our doc bounds?";
-    return fromBytes(encodePng(image));
+    // Written straight into chunks: no PNG file to parse back and no CRC to
+    // check, and compressed, where the image writer at quality 100 stored
+    // the pixels as they are.
+    auto* container = new PngChunkContainer;
+    for (const PngChunk& chunk : writePngChunks(image, kRenderedPngLevel))
+        container->addChunk(chunk.data, chunk.type);
+    return container;
 }
 
 int PngChunkContainer::count() const

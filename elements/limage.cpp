@@ -1,5 +1,7 @@
 #include "elements/limage.h"
 
+#include "document/storedpicture.h"
+
 #include <QDebug>
 #include <QGraphicsPixmapItem>
 #include <QImage>
@@ -220,4 +222,19 @@ bool LImage::matchesResource(const QString& id) const
     if (id.size() < 3)
         return false;
     return uri.contains(id.mid(1, id.size() - 2));
+}
+
+std::shared_ptr<StoredPicture> LImage::storedPicture()
+{
+    if (!m_stored || m_storedKey != pixmap.cacheKey()) {
+        m_stored = std::make_shared<StoredPicture>(pixmap.toImage());
+        m_storedKey = pixmap.cacheKey();
+    }
+    return m_stored;
+}
+
+void LImage::keepStoredPicture(const QByteArray& bytes)
+{
+    m_stored = StoredPicture::fromBytes(bytes);
+    m_storedKey = pixmap.cacheKey();
 }

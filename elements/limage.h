@@ -6,7 +6,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class QGraphicsPixmapItem;
+class StoredPicture;
 
 // The background picture of a document (element kind 7).
 class LImage : public DElement
@@ -35,6 +38,11 @@ public:
     bool matchesResource(const QString& id) const;
     // Block size of the pixellation for this frame.
     int pixellateBlockSize() const;
+    // The picture as a document file stores it, encoded once per picture
+    // (whenever a save first needs it) and shared by every later save.
+    std::shared_ptr<StoredPicture> storedPicture();
+    // The stored form the current picture was read from.
+    void keepStoredPicture(const QByteArray& bytes);
 
     QString uri;
     QPixmap pixmap;
@@ -44,4 +52,7 @@ private:
     explicit LImage(const QRectF& frame);
 
     QGraphicsPixmapItem* pixmapItem = nullptr;
+    std::shared_ptr<StoredPicture> m_stored;
+    // The picture m_stored belongs to: any new picture has another key.
+    qint64 m_storedKey = 0;
 };

@@ -24,6 +24,7 @@ TPen::TPen(VPaintTools *panel, IPicker *picker, const QString &iconBase, const Q
 
 TPen::~TPen()
 {
+    delete live;
     if (stroke) {
         if (stroke->item() && stroke->item()->scene())
             stroke->item()->scene()->removeItem(stroke->item());
@@ -55,11 +56,18 @@ void TPen::mouseMove(QMouseEvent *event)
     if (!stroke) {
         points = QList<QPointF>() << lastPoint;
         stroke = new LPen(points, strokeWidth(), strokeColor(), QColor(), thicknessClass());
-        if (scene() && stroke->item())
-            scene()->addItem(stroke->item());
+        // The element's item gets its path once, at the release; until then
+        // each move adds to the live stroke only.
+        stroke->rebuildGeometry();
+        live = new LiveStrokeItem(lastPoint, stroke->item()->pen());
+        live->setZValue(stroke->item()->zValue());
+        if (scene())
+            scene()->addItem(live);
     }
-    points << lastPoint + 0.333 * d << lastPoint + 0.667 * d << p;
-    stroke->setPoints(points);
+    const QPointF c1 = lastPoint + 0.333 * d;
+    const QPointF c2 = lastPoint + 0.667 * d;
+    points << c1 << c2 << p;
+    live->addCurve(c1, c2, p);
     lastPoint = p;
 }
 
@@ -72,6 +80,10 @@ DElement *TPen::mouseRelease(QMouseEvent *)
     smoothed = smoother.smooth(smoothed);
     smoothed = smoother.fitAtCorners(smoothed);
     stroke->setPoints(smoothed);
+    delete live;
+    live = nullptr;
+    if (scene() && stroke->item())
+        scene()->addItem(stroke->item());
     LPen *made = stroke;
     stroke = nullptr;
     return made;

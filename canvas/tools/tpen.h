@@ -1,10 +1,12 @@
 #pragma once
 
 #include "canvas/tools/itool.h"
+#include "canvas/tools/livestroke.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 
 class LPen;
 
@@ -30,6 +32,9 @@ protected:
 
     QList<QPointF> points;
     LPen *stroke = nullptr;
+    // What the scene shows of the stroke until the release (gone with the
+    // scene, should that go first).
+    QPointer<LiveStrokeItem> live;
     QPointF lastPoint;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/uiutils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/tools/selectionframe.h"
 #include "document/actedit.h"
 #include "document/dbrovix.h"
 #include "document/delement.h"
@@ -14,7 +15,6 @@
 #include "panels/vpainttools.h"
 
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -63,15 +63,9 @@ void TSelect::init()
     rubberBand = new QGraphicsPathItem;
     rubberBand->setPen(rubberPen);
     rubberBand->hide();
-    selectionFrame = new QGraphicsPathItem;
+    selectionFrame = new SelectionFrameItem;
     selectionFrame->setPen(framePen);
     selectionFrame->hide();
-    // Made once: the frame is rebuilt on every move of a drag.
-    frameShadow = new QGraphicsDropShadowEffect;
-    frameShadow->setBlurRadius(4);
-    frameShadow->setColor(QColor(0, 0, 0, 160));
-    frameShadow->setOffset(1, 1);
-    selectionFrame->setGraphicsEffect(frameShadow);
     handleLayer = new QGraphicsPathItem;
     handleLayer->setPen(framePen);
     handleLayer->hide();
@@ -96,6 +90,7 @@ TSelect::~TSelect()
         delete handleLayer;
     }
     if (ownScene) {
+        applyMoveSoFar();
         for (DElement *e : qAsConst(selection))
             e->updateZValue();
     }
@@ -195,118 +190,17 @@ void TSelect::select(DElement *e)
 
 void TSelect::deselect(DElement *e)
 {
+    applyMoveSoFar();
     e->updateZValue();
     selection.removeOne(e);
 }
 
 void TSelect::clearSelection()
 {
+    applyMoveSoFar();
     for (DElement *e : qAsConst(selection))
         e->updateZValue();
     selection.clear();
-}
-
-void TSelect::updateBounds()
-{
-    QRectF r;
-    for (DElement *e : qAsConst(selection))
-        r = r.united(e->boundingRect());
-    bounds = selection.isEmpty() ? QRectF() : r;
-}
-
-bool TSelect::usesElementHandles() const
-{
-    if (selection.size() != 1)
-        return false;
-    DElement *e = selection.first();
-    return !qobject_cast<LText *>(e) && !qobject_cast<LPen *>(e);
-}
-
-void TSelect::buildFrame()
-{
-    if (!ownScene)
-        return;
-    updateBounds();
-    QPainterPath path;
-    handles.clear();
-    if (usesElementHandles()) {
-        selection.first()->handlePoints(handles);
-    } else {
-        handles << bounds.topLeft() << bounds.topRight() << bounds.bottomLeft() << bounds.bottomRight();
-        path.addRect(bounds);
-    }
-    const QList<QGraphicsItem *> old = handleLayer->childItems();
-    for (QGraphicsItem *child : old)
-        delete child;
-
-    auto addPicture = [this](const QPointF &at, const QString &resource) {
-        QPixmap pix(resource);
-        auto *item = new QGraphicsPixmapItem(pix, handleLayer);
-        item->setPos(at - QPointF(pix.width() / 2.0, pix.height() / 2.0) - selectionFrame->pos());
-    };
-    if (selection.size() == 1) {
-        DElement *e = selection.first();
-        singleStamp = isStamp(e);
-        auto *stamp = qobject_cast<LStamp *>(e);
-        if (singleStamp && stamp) {
-            path = QPainterPath();
-            path.addEllipse(bounds);
-            if (handles.size() > 0)
-                addPicture(handles.at(0), stamp->tailVisible ? ":/assets/indicator_handle.png"
-                                                             : ":/assets/indicator_handle_addtail.png");
-            if (handles.size() > 1) {
-                QString pic;
-                if (stamp->isLabelVisible())
-                    pic = ":/assets/indicator_handle_x.png";
-                else if (handles.at(1).x() > stamp->centre.x())
-                    pic = ":/assets/stamp_label.png";
-                else
-                    pic = ":/assets/stamp_label_reversed.png";
-                addPicture(handles.at(1), pic);
-            }
-        } else {
-            for (const QPointF &h : qAsConst(handles))
-                addPicture(h, ":/assets/indicator_handle.png");
-        }
-    }
-    selectionFrame->setPos(0, 0);
-    selectionFrame->setPath(path);
-}
-
-void TSelect::showFrame()
-{
-    if (!ownScene)
-        return;
-    buildFrame();
-    selectionFrame->show();
-    handleLayer->show();
-}
-
-void TSelect::hideFrame()
-{
-    if (ownScene) {
-        selectionFrame->hide();
-        handleLayer->hide();
-    }
-    singleStamp = false;
-}
-
-void TSelect::showFrameItems()
-{
-    if (!ownScene)
-        return;
-    selectionFrame->show();
-    handleLayer->show();
-}
-
-bool TSelect::frameVisible() const
-{
-    return ownScene && selectionFrame->isVisible();
-}
-
-bool TSelect::rubberBandVisible() const
-{
-    return ownScene && rubberBand->isVisible();
 }
 
 void TSelect::hideRubberBand()
@@ -430,6 +324,7 @@ void TSelect::recordOpenEdits()
 
 void TSelect::deleteSelected()
 {
+    applyMoveSoFar();
     if (selection.isEmpty())
         return;
     hideFrame();
@@ -455,6 +350,7 @@ bool TSelect::mousePressPrivate(QMouseEvent *event, ITool *tool)
 {
     if (!ownScene)
         return false;
+    applyMoveSoFar();
     const QPointF p = event->localPos();
     const int n = selection.size();
     pressPoint = currentPoint = p;
@@ -565,9 +461,24 @@ bool TSelect::mouseMovePrivate(QMouseEvent *event, ITool *tool)
     }
     if (moving) {
         const QPointF d = p - currentPoint;
-        for (DElement *e : qAsConst(selection))
-            e->translate(d);
-        buildFrame();
+        // The marks' items are shifted, each repainted from its picture;
+        // nothing of theirs is rebuilt until the drag ends.
+        if (movedElements.isEmpty())
+            startItemMove();
+        moveSoFar += d;
+        for (const MovedElement &m : qAsConst(movedElements)) {
+            if (!m.element)
+                continue;
+            for (const MovedItem &i : m.items)
+                i.item->setPos(i.from + moveSoFar);
+        }
+        // The frame goes along as it is: its outline and shadow stay the
+        // same, and the marks' bounds need not be gathered again.
+        bounds.translate(d);
+        for (QPointF &h : handles)
+            h += d;
+        selectionFrame->moveBy(d.x(), d.y());
+        handleLayer->moveBy(d.x(), d.y());
         currentPoint = p;
         return false;
     }
@@ -635,11 +546,14 @@ void TSelect::mouseReleasePrivate(QMouseEvent *event, ITool *)
         selecting = false;
     } else if (moving) {
         moving = false;
+        applyMoveSoFar();
         if (dragged) {
             auto *action = new ActEdit(selection);
             action->setMove(applied - pressPoint);
             setPendingAction(action);
-            updateBounds();
+            // Where the marks really are now; the shadow of a frame of the
+            // same size is not worked out again.
+            buildFrame();
         } else if (selection.size() == 1) {
             DElement *e = selection.first();
             if (auto *text = qobject_cast<LText *>(e)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/tools/itool.h"
+#include "canvas/tools/selectionframe.h"
 #include "panels/vpainttools.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 
 class DElement;
 class LText;
-class QGraphicsDropShadowEffect;
 class QGraphicsPathItem;
 class QGraphicsScene;
 class VColorPicker;
@@ -46,6 +46,9 @@ public:
     void deleteSelected();
     void refreshFrame();
     void buildFrame();
+    // Hands a move still being dragged to the marks themselves, so that a
+    // save made meanwhile finds them where they are shown.
+    void applyMoveSoFar();
 
     bool frameVisible() const;
     bool rubberBandVisible() const;
@@ -59,7 +62,7 @@ public:
     const QList<QPointF> &handlePositions() const { return handles; }
     QRectF selectionBounds() const { return bounds; }
     QGraphicsPathItem *rubberBandItem() const { return rubberBand; }
-    QGraphicsPathItem *frameItem() const { return selectionFrame; }
+    SelectionFrameItem *frameItem() const { return selectionFrame; }
     QGraphicsPathItem *handleLayerItem() const { return handleLayer; }
     int handleAt(const QPointF &p) const;
     DElement *hitSelected(const QPointF &p) const;
@@ -84,6 +87,7 @@ private:
     void select(DElement *e);
     void deselect(DElement *e);
     void clearSelection();
+    void startItemMove();
     void updateBounds();
     bool usesElementHandles() const;
     void selectInRubberBand();
@@ -98,12 +102,26 @@ private:
     QPointer<DBrovix> ownDocument;
     QMetaObject::Connection textEditWatch;
     QGraphicsPathItem *rubberBand = nullptr;
-    QGraphicsPathItem *selectionFrame = nullptr;
+    SelectionFrameItem *selectionFrame = nullptr;
     QGraphicsPathItem *handleLayer = nullptr;
-    QGraphicsDropShadowEffect *frameShadow = nullptr;
     QPen rubberPen;
     QPen framePen;
     QList<DElement *> selection;
+    // During a move the marks' items are shifted (and kept as pictures)
+    // while the marks keep their geometry; it is applied to them at the end.
+    struct MovedItem
+    {
+        QGraphicsItem *item;
+        QPointF from;
+        int cacheMode;
+    };
+    struct MovedElement
+    {
+        QPointer<DElement> element;
+        QList<MovedItem> items;
+    };
+    QList<MovedElement> movedElements;
+    QPointF moveSoFar;
     QList<QPointF> handles;
     QRectF bounds;
     QRectF startRect;

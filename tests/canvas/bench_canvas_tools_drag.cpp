@@ -1,10 +1,16 @@
-// Time per mouse move event of a drag over a document with 500 elements.
+// Time per mouse move event of a drag over a document with 500 elements:
+// first the events alone, then (the *_WithRepaint benchmarks) each move
+// followed by the repaint it causes in the real, shown viewport over a
+// photo-like background, which is what the user waits for.
 #include "toolsfixture.h"
+#include "tests/support/pictures.h"
 
 #include "canvas/tools/tarrow.h"
 #include "canvas/tools/tselect.h"
 #include "elements/lshape.h"
 #include "panels/vmarkerpicker.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -73,9 +79,137 @@ void dragWith(benchmark::State &state, bool pen, bool moveSelection)
 void BM_PenStrokeOver500(benchmark::State &state) { dragWith(state, true, false); }
 void BM_ArrowDragOver500(benchmark::State &state) { dragWith(state, false, false); }
 void BM_MoveAll500(benchmark::State &state) { dragWith(state, false, true); }
+
+// Counts the paint events the viewport receives, to show that each timed
+// move was really painted.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The board over a photo-like background, shown, with every pending paint
+// done, and a paint counter on its viewport.
+struct PaintedBoard : Board
+{
+    PaintedBoard()
+    {
+        doc->setBackgroundPixmap(testpictures::photo(1600, 1200));
+        view->viewport()->installEventFilter(&counter);
+        settle();
+    }
+    void settle() { QApplication::processEvents(); }
+    // One move and the repaint it causes; seconds.
+    double timedMove(const QPointF &p)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        move(p);
+        QApplication::processEvents();
+        return clock.nsecsElapsed() / 1e9;
+    }
+    PaintCounter counter;
+};
+
+void reportPerMove(benchmark::State &state, double seconds, int moves, int paints, double goalMs)
+{
+    state.SetIterationTime(seconds / moves);
+    state.counters["paints_per_move"] += double(paints) / moves;
+    state.counters["paints_per_move"].flags = benchmark::Counter::kAvgIterations;
+    state.counters["goal_ms"] = goalMs;
+}
+
+// Moving all 500 marks, selected, a few units per move.
+void BM_MoveSelected500_WithRepaint_Goal2ms(benchmark::State &state)
+{
+    app();
+    PaintedBoard b;
+    b.choose(b.panel->arrowTool());
+    const int moves = 40;
+    for (auto _ : state) {
+        b.view->selectAll();
+        const QPointF start(20, 37);   // on the first rectangle's outline
+        b.press(start);
+        b.move(start + QPointF(6, 0));   // past the drag threshold
+        b.settle();
+        const int paints = b.counter.paints;
+        double spent = 0;
+        for (int i = 1; i <= moves; ++i)
+            spent += b.timedMove(start + QPointF(6 + 3 * i, 2 * (i % 5)));
+        reportPerMove(state, spent, moves, b.counter.paints - paints, 2);
+        b.release(start + QPointF(6 + 3 * moves, 0));
+        if (b.view->canUndo())
+            b.view->undo();
+        b.settle();
+    }
+}
+BENCHMARK(BM_MoveSelected500_WithRepaint_Goal2ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Back and forth across the visible part of the page, moving down slowly,
+// 7 units per move.
+QPointF strokePath(int i)
+{
+    const int row = i / 100;
+    const int step = i % 100;
+    const int x = row % 2 ? 760 - step * 7 : 60 + step * 7;
+    return QPointF(x, 60 + i * 4 / 25);
+}
+
+// Moves number `at` to at + 9 of a stroke, each with its repaint; the moves
+// before them are sent at once and painted once, untimed.
+void strokeMoves(benchmark::State &state, int toolIndex, int at)
+{
+    app();
+    PaintedBoard b;
+    b.choose(b.panel->markerPicker()->tools().at(toolIndex));
+    const int window = 10;
+    for (auto _ : state) {
+        b.press(strokePath(0));
+        for (int i = 1; i < at; ++i)
+            b.move(strokePath(i));
+        b.settle();
+        const int paints = b.counter.paints;
+        double spent = 0;
+        for (int i = at; i < at + window; ++i)
+            spent += b.timedMove(strokePath(i));
+        reportPerMove(state, spent, window, b.counter.paints - paints, 1);
+        b.release(strokePath(at + window - 1));
+        if (b.view->canUndo())
+            b.view->undo();
+        b.settle();
+    }
+}
+
+void BM_PenMove30_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 0, 30); }
+void BM_PenMove3000_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 0, 3000); }
+void BM_HighlighterMove30_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 1, 30); }
+void BM_HighlighterMove3000_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 1, 3000); }
 }
 
 BENCHMARK(BM_PenStrokeOver500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrowDragOver500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAll500)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_PenMove30_WithRepaint_Goal1ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PenMove3000_WithRepaint_Goal1ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_HighlighterMove30_WithRepaint_Goal1ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_HighlighterMove3000_WithRepaint_Goal1ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+int main(int argc, char **argv)
+{
+    // The tools' debug lines, and the fixture's note that the older drags'
+    // fractional points have no exact view point, would drown the numbers.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !msg.startsWith(QLatin1String("no exact view point")))
+            fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

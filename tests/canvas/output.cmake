@@ -7,6 +7,11 @@ brovix_test(tst_canvas_output
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_output.cpp ${BROVIX_TEST_DIR}/outputfixture.h
             LIBS brovixcore)
 
+# The autosave timer's save, written on a worker thread.
+brovix_test(tst_canvas_autosavethread
+            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_autosavethread.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+            LIBS brovixcore)
+
 # Autosave survives the program being killed at any moment.
 brovix_test(tst_canvas_autosavekill
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_autosavekill.cpp ${BROVIX_TEST_DIR}/outputfixture.h

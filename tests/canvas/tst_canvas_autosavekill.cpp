@@ -15,9 +15,12 @@
 namespace {
 
 const char childSwitch[] = "--autosave-child";
+// The child saves as the autosave timer does: the file written on a worker
+// thread while the GUI thread goes on.
+const char workerSwitch[] = "--on-worker";
 
 // The program side: one document saved again and again, each time changed.
-int runChild()
+int runChild(bool onWorker)
 {
     CanvasPage p(QSize(1920, 1080));
     for (int i = 0; i < 50; ++i)
@@ -25,7 +28,13 @@ int runChild()
     bool told = false;
     for (int i = 0;; ++i) {
         p.addRect(QRectF(i % 1800, 900, 20, 20));
-        p.page.updateAutosave();
+        if (onWorker) {
+            p.page.autosaveInBackground();
+            while (p.page.isWritingDocument())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        } else {
+            p.page.updateAutosave();
+        }
         if (!told && p.doc->saved) {
             std::printf("saved\n");
             std::fflush(stdout);
@@ -67,16 +76,20 @@ private slots:
 void TstAutosaveKill::killAtAnyMomentLeavesReadableFile_data()
 {
     QTest::addColumn<KillMoment>("moment");
-    QTest::newRow("at random") << AtRandom;
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("at random") << AtRandom << false;
     // A temporary file in the folder: a write is under way.
-    QTest::newRow("during a write") << DuringWrite;
+    QTest::newRow("during a write") << DuringWrite << false;
     // Two documents in the folder: the new one is in place, the old not yet gone.
-    QTest::newRow("before the old file goes") << BeforeOldFileGoes;
+    QTest::newRow("before the old file goes") << BeforeOldFileGoes << false;
+    QTest::newRow("during a write on the worker thread") << DuringWrite << true;
+    QTest::newRow("before the old file goes, worker thread") << BeforeOldFileGoes << true;
 }
 
 void TstAutosaveKill::killAtAnyMomentLeavesReadableFile()
 {
     QFETCH(KillMoment, moment);
+    QFETCH(bool, onWorker);
     const int rounds = 4;
     int hits = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -84,7 +97,10 @@ void TstAutosaveKill::killAtAnyMomentLeavesReadableFile()
         ensureDataFolder();
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(childSwitch) });
+        QStringList args{QString::fromLatin1(childSwitch)};
+        if (onWorker)
+            args << QString::fromLatin1(workerSwitch);
+        child.start(QCoreApplication::applicationFilePath(), args);
         QVERIFY(child.waitForStarted(10000));
         QByteArray out;
         while (!out.contains("saved") && child.state() == QProcess::Running) {
@@ -126,7 +142,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], childSwitch) == 0)
-        return runChild();
+        return runChild(argc > 2 && qstrcmp(argv[2], workerSwitch) == 0);
     TstAutosaveKill test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "toolsfixture.h"
 
 #include "canvas/tools/tarrow.h"
+#include "canvas/tools/livestroke.h"
 #include "canvas/tools/tcolor.h"
 #include "canvas/tools/tcrop.h"
 #include "canvas/tools/tpen.h"
@@ -11,6 +12,7 @@
 #include "canvas/tools/ttext.h"
 #include "document/actcreate.h"
 #include "document/actedit.h"
+#include "elements/bxgraphicspathitem.h"
 #include "elements/larrow.h"
 #include "elements/limage.h"
 #include "elements/lpen.h"
@@ -20,8 +22,11 @@
 #include "panels/vmarkerpicker.h"
 #include "panels/vshapepicker.h"
 #include "panels/vstamppicker.h"
+#include "document/pathdata.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsPathItem>
+#include <QPaintEvent>
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QtTest>
@@ -42,6 +47,53 @@ ITool *stampTool(VPaintTools *panel, int type)
             return t;
     return nullptr;
 }
+
+LiveStrokeItem *liveStroke(QGraphicsScene *scene)
+{
+    for (QGraphicsItem *item : scene->items())
+        if (auto *live = dynamic_cast<LiveStrokeItem *>(item))
+            return live;
+    return nullptr;
+}
+
+// The scene's picture of the given area, at the view's own scale.
+QImage sceneImage(QGraphicsScene *scene, const QRectF &area)
+{
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    return image;
+}
+
+// Pixels of a and b whose colours differ by more than the tolerance.
+int pixelsApart(const QImage &a, const QImage &b, int tolerance)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                || qAbs(qBlue(p) - qBlue(q)) > tolerance)
+                ++apart;
+        }
+    return apart;
+}
+
+// Records the area of each repaint the viewport gets.
+class RepaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas.append(static_cast<QPaintEvent *>(event)->region().boundingRect());
+        return false;
+    }
+    QList<QRect> areas;
+};
 
 bool inScene(QGraphicsScene *scene, DElement *e)
 {
@@ -367,6 +419,86 @@ private slots:
         QCOMPARE(f.doc->elements.size(), before);
         f.view->redo();
         QCOMPARE(f.doc->elements.last(), pen);
+    }
+
+    // While a stroke is drawn, what the scene shows is what the finished
+    // curves of its points would show, a translucent stroke crossing itself
+    // included (one fill, not darker where it overlaps).
+    void liveStrokeLooksLikeTheStroke_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("marker") << 0;
+        QTest::newRow("highlighter") << 1;
+    }
+    void liveStrokeLooksLikeTheStroke()
+    {
+        QFETCH(int, tool);
+        CanvasFixture f;
+        auto *pen = static_cast<TPen *>(f.panel->markerPicker()->tools().at(tool));
+        f.choose(pen);
+        QGraphicsScene *scene = f.view->graphicsScene();
+        // A loop that crosses its own start, then back along itself.
+        f.press(QPointF(100, 200));
+        for (int i = 1; i <= 40; ++i) {
+            const double a = i * 0.2;
+            f.move(QPointF(std::floor(200 + 90 * std::cos(a + 3.1416) + 0.5), std::floor(200 + 70 * std::sin(a) + 0.5)));
+        }
+        f.move(QPointF(150, 260));
+        f.move(QPointF(100, 140));
+        LiveStrokeItem *live = liveStroke(scene);
+        QVERIFY(live);
+        QCOMPARE(live->curveCount() * 3 + 1, pen->controlPoints().size());
+        const QRectF area(60, 100, 280, 200);
+        const QImage shown = sceneImage(scene, area);
+
+        // The old way: the whole path of every point, stroked at once.
+        auto *whole = new QGraphicsPathItem(pathDataToPath(pathDataFromPoints(pen->controlPoints())));
+        whole->setPen(live->strokePen());
+        whole->setZValue(live->zValue());
+        live->hide();
+        scene->addItem(whole);
+        const QImage expected = sceneImage(scene, area);
+        whole->hide();
+        const QImage blank = sceneImage(scene, area);
+        delete whole;
+        live->show();
+        // There is a stroke to compare...
+        QVERIFY(pixelsApart(blank, expected, 24) > 3000);
+        // ...and it is the same, but for an antialiased edge rounded
+        // differently here and there.
+        const int apart = pixelsApart(shown, expected, 24);
+        QVERIFY2(apart < 30, qPrintable(QString::number(apart)));
+        f.release(QPointF(100, 140));
+    }
+
+    // Late in a long stroke a move repaints the new piece, not the stroke;
+    // the finished stroke is an element of its own as before.
+    void longStrokeRepaintsOnlyItsEnd()
+    {
+        CanvasFixture f;
+        auto *pen = static_cast<TPen *>(f.panel->markerPicker()->tools().first());
+        f.choose(pen);
+        QGraphicsScene *scene = f.view->graphicsScene();
+        f.press(QPointF(50, 50));
+        for (int i = 1; i <= 400; ++i)
+            f.move(QPointF(50 + (i % 100) * 7, 50 + i));
+        QApplication::processEvents();
+        RepaintRecorder recorder;
+        f.view->viewport()->installEventFilter(&recorder);
+        f.move(QPointF(50 + 1 * 7, 451));
+        QApplication::processEvents();
+        f.view->viewport()->removeEventFilter(&recorder);
+        QCOMPARE(recorder.areas.size(), 1);
+        QVERIFY2(recorder.areas.first().width() < 40 && recorder.areas.first().height() < 40,
+                 qPrintable(QStringLiteral("%1 x %2").arg(recorder.areas.first().width()).arg(recorder.areas.first().height())));
+
+        f.release(QPointF(57, 451));
+        QVERIFY(!liveStroke(scene));
+        auto *made = qobject_cast<LPen *>(f.doc->elements.last());
+        QVERIFY(made);
+        QCOMPARE(made->item()->scene(), scene);
+        QVERIFY(made->boundingRect().contains(QPointF(400, 100)));
+        QVERIFY(made->boundingRect().contains(QPointF(57, 451)));
     }
 
     void penControlPoints()

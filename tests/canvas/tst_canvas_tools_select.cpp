@@ -5,6 +5,7 @@
 #include "canvas/tools/ttext.h"
 #include "document/aaction.h"
 #include "document/actedit.h"
+#include "document/dfiledocument.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/bxstamptextitem.h"
 #include "elements/larrow.h"
@@ -14,6 +15,7 @@
 #include "elements/ltext.h"
 #include "panels/vmarkerpicker.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -107,10 +109,91 @@ static QString typeIntoCaption(Scene &s, const QString &typed)
     return before;
 }
 
+// The scene's picture of the given area.
+static QImage sceneImage(QGraphicsScene *scene, const QRectF &area)
+{
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    return image;
+}
+
+static int pixelsApart(const QImage &a, const QImage &b, int tolerance)
+{
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                || qAbs(qBlue(p) - qBlue(q)) > tolerance)
+                ++apart;
+        }
+    return apart;
+}
+
 class TestSelectTool : public QObject
 {
     Q_OBJECT
 private slots:
+    // The frame looks as an outline with a drop shadow effect does, and a
+    // drag moves it without working its shadow out again.
+    void frameShadowMadeOnce()
+    {
+        Scene s;
+        s.choose(s.panel->arrowTool());
+        s.view->selectAll();
+        SelectionFrameItem *frame = s.select->frameItem();
+        QVERIFY(frame->isVisible());
+        const QRectF area = s.select->selectionBounds().adjusted(-20, -20, 20, 20);
+        const QImage shown = sceneImage(s.view->graphicsScene(), area);
+
+        auto *plain = new QGraphicsPathItem(frame->path());
+        plain->setPen(frame->pen());
+        plain->setZValue(frame->zValue());
+        auto *effect = new QGraphicsDropShadowEffect;
+        effect->setBlurRadius(SelectionFrameItem::kShadowBlur);
+        effect->setColor(SelectionFrameItem::kShadowColor);
+        effect->setOffset(SelectionFrameItem::kShadowOffset);
+        plain->setGraphicsEffect(effect);
+        frame->hide();
+        s.view->graphicsScene()->addItem(plain);
+        const QImage expected = sceneImage(s.view->graphicsScene(), area);
+        plain->hide();
+        const QImage bare = sceneImage(s.view->graphicsScene(), area);
+        delete plain;
+        frame->show();
+        QVERIFY(pixelsApart(bare, expected, 16) > 1000);
+        const int apart = pixelsApart(shown, expected, 16);
+        QVERIFY2(apart < 40, qPrintable(QString::number(apart)));
+
+        // Shown by the view, at its own scale.
+        QApplication::processEvents();
+        const int renders = frame->shadowRenders();
+        const QRectF before = s.select->selectionBounds();
+        const QPointF start = s.inside(s.rect);
+        s.press(start);
+        for (int i = 1; i <= 20; ++i) {
+            s.move(start + QPointF(6 + i, i / 2));
+            QApplication::processEvents();
+        }
+        const QPointF moved(26, 10);
+        QCOMPARE(frame->sceneBoundingRect(), frame->boundingRect().translated(moved));
+        QCOMPARE(s.select->selectionBounds(), before.translated(moved));
+        s.release(start + moved);
+        QApplication::processEvents();
+        QCOMPARE(frame->shadowRenders(), renders);
+        // Where the marks really are once they are down.
+        QRectF marks;
+        for (DElement *e : s.select->selectedElements())
+            marks = marks.united(e->boundingRect());
+        QCOMPARE(s.select->selectionBounds(), marks);
+        QCOMPARE(frame->sceneBoundingRect().center(), frame->mapToScene(frame->path().boundingRect().center()));
+        QCOMPARE(frame->mapToScene(frame->path().boundingRect()).boundingRect(), marks);
+    }
+
     void clickSelectsWithFrame_data()
     {
         QTest::addColumn<QString>("element");
@@ -188,6 +271,68 @@ private slots:
         QCOMPARE(s.rect->boundingRect(), before);
         s.view->redo();
         QCOMPARE(s.rect->boundingRect(), before.translated(30, 20));
+    }
+
+    // Every kind of mark moves with a drag, is shown where it goes on the
+    // way, and is where it was shown at the end (a save in the middle of
+    // the drag writes it there too); one undo takes the whole move back.
+    void moveOfEveryKindLandsWhereShown()
+    {
+        Scene s;
+        s.choose(s.panel->arrowTool());
+        s.view->selectAll();
+        const QList<DElement *> marks = s.select->selectedElements();
+        QCOMPARE(marks.size(), 6);
+        QList<QRectF> before;
+        QList<QRectF> shownBefore;
+        QList<QGraphicsItem::CacheMode> caching;
+        for (DElement *e : marks) {
+            before << e->boundingRect();
+            for (QGraphicsItem *item : e->items())
+                caching << item->cacheMode();
+            QRectF shown;
+            for (QGraphicsItem *item : e->items())
+                shown = shown.united(item->sceneBoundingRect());
+            shownBefore << shown;
+        }
+        const QPointF from = s.inside(s.rect);
+        s.press(from);
+        s.move(from + QPointF(10, 0));
+        s.move(from + QPointF(20, 10));
+        QApplication::processEvents();
+        for (int i = 0; i < marks.size(); ++i) {
+            QRectF shown;
+            for (QGraphicsItem *item : marks.at(i)->items())
+                shown = shown.united(item->sceneBoundingRect());
+            QCOMPARE(shown, shownBefore.at(i).translated(20, 10));
+        }
+
+        s.page->updateAutosave();
+        QVERIFY(s.doc->hasFilePath());
+        QCOMPARE(s.rect->boundingRect(), before.first().translated(20, 10));
+        {
+            DFileDocument saved(s.doc->fileDocument->path());
+            QVERIFY(saved.document());
+            bool found = false;
+            for (DElement *e : saved.document()->elements)
+                if (auto *r = qobject_cast<LShape *>(e))
+                    found = found || r->firstPoint == s.rect->firstPoint;
+            QVERIFY(found);
+        }
+
+        s.move(from + QPointF(30, 20));
+        s.release(from + QPointF(30, 20));
+        QCOMPARE(s.undoCount(), 1);
+        QList<QGraphicsItem::CacheMode> cachingAfter;
+        for (int i = 0; i < marks.size(); ++i) {
+            QCOMPARE(marks.at(i)->boundingRect(), before.at(i).translated(30, 20));
+            for (QGraphicsItem *item : marks.at(i)->items())
+                cachingAfter << item->cacheMode();
+        }
+        QCOMPARE(cachingAfter, caching);
+        s.view->undo();
+        for (int i = 0; i < marks.size(); ++i)
+            QCOMPARE(marks.at(i)->boundingRect(), before.at(i));
     }
 
     void cornerScaling_data()

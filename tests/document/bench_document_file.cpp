@@ -3,8 +3,10 @@
 
 #include "document/dfiledocument.h"
 #include "document/pngchunkcontainer.h"
+#include "tests/support/pictures.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -14,9 +16,8 @@ namespace {
 const int kWidth = 3840;
 const int kHeight = 2160;
 
-DBrovix* bigDocument()
+DBrovix* bigDocument(const QPixmap& pic = screenshotLike(kWidth, kHeight))
 {
-    const QPixmap pic = screenshotLike(kWidth, kHeight);
     auto* doc = new DBrovix(nullptr, doGivenPicture, &pic);
     for (int i = 0; i < 200; ++i) {
         const QPointF a(37 * i % kWidth, 53 * i % kHeight);
@@ -120,6 +121,32 @@ void BM_ReadFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+
+// The PNG form of a 4K desktop screenshot with 200 marks, written through
+// the file document as a save to a .png path does; the background's own
+// encoding is already kept, so this is the rendered picture's cost.
+void BM_SavePngForm_4KScreenshot_Goal300ms(benchmark::State& state)
+{
+    const QPixmap shot = testpictures::screenshot(kWidth, kHeight);
+    DBrovix* doc = bigDocument(shot);
+    doc->backgroundResource(QUuid());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.png");
+    DFileDocument file(doc, path);
+    file.setPixmap(shot);
+    for (auto _ : state) {
+        if (!file.save()) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["file_MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["goal_ms"] = 300;
+    file.releaseDocument();
+    doc->clearElements();
+    delete doc;
+}
+BENCHMARK(BM_SavePngForm_4KScreenshot_Goal300ms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "document/dfiledocument.h"
 #include "document/pngchunkcontainer.h"
+#include "document/pngwriter.h"
 #include "document/variantjson.h"
 
 #include <QBuffer>
@@ -435,7 +436,7 @@ void TestDocumentFile::resourceFormat()
     QFETCH(bool, expectJpeg);
     const QImage image = picture.toImage();
     const QByteArray jpg = encodeJpg(image);
-    const QByteArray defaultPng = encodeImage(image, "PNG", -1);
+    const QByteArray defaultPng = writePng(image, -1);
     QVERIFY(jpg.size() < encodePng(image).size());
     QCOMPARE(jpg.size() < defaultPng.size(), expectJpeg);
 

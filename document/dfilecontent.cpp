@@ -1,0 +1,46 @@
+#include "document/dfilecontent.h"
+
+#include "document/pngchunkcontainer.h"
+#include "document/storedpicture.h"
+
+QByteArray DFileContent::backgroundResource() const
+{
+    QByteArray out = backgroundUuid.toRfc4122();
+    if (background)
+        out.append(background->bytes());
+    return out;
+}
+
+QByteArray DFileContent::jpegForm() const
+{
+    // The background, when not yet encoded, is worked on beside the
+    // rendered picture.
+    StoredPicture::encodeSoon(background);
+    QByteArray out = encodeJpg(rendered);
+    quint32 total = quint32(appendChunk(out, tree, kChunkDom));
+    if (background)
+        total += quint32(appendChunk(out, backgroundResource(), kChunkResource));
+    appendBigEndian(out, total);
+    out.append("brovix", 6);
+    return out;
+}
+
+PngChunkContainer* DFileContent::pngContainer() const
+{
+    StoredPicture::encodeSoon(background);
+    PngChunkContainer* container = PngChunkContainer::fromImage(rendered);
+    container->addChunk(tree, kChunkDom);
+    if (background)
+        container->addChunk(backgroundResource(), kChunkResource);
+    return container;
+}
+
+QByteArray DFileContent::bytes(bool png) const
+{
+    if (!png)
+        return jpegForm();
+    PngChunkContainer* container = pngContainer();
+    const QByteArray out = container->toBytes();
+    delete container;
+    return out;
+}
