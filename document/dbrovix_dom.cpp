@@ -3,6 +3,7 @@
 
 #include "document/delement.h"
 #include "document/dhost.h"
+#include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
@@ -31,6 +32,16 @@ QString typeOf(const QVariantMap& map)
 void warnUnknown(const QString& t)
 {
     qDebug() << "DOM WARNING:: Unknown element type '" << t << "' found in layer";
+}
+
+// Checked before each mark is built, so that a file with a million of them
+// is refused before it has cost anything.
+bool roomForAnotherElement(const QList<DElement*>& elements)
+{
+    if (elements.size() < DocumentLimits::maxElements)
+        return true;
+    setDomError("document holds more marks than a document may have");
+    return false;
 }
 
 } // namespace
@@ -95,28 +106,24 @@ void DBrovix::writeBackgroundLayer(QVariantList& children, const QUuid& backgrou
 void DBrovix::writeAnnotationLayer(QVariantList& children)
 {
     QVariantList nodes;
-    bool any = false;
     for (DElement* e : qAsConst(elements)) {
-        if (!isAnnotationKind(e->kind))
-            continue;
-        any = true;
-        e->write(nodes);
+        if (isAnnotationKind(e->kind))
+            e->write(nodes);
     }
-    if (any)
+    // A mark that cannot be written (non-finite geometry) writes no node; a
+    // layer left with none is not written either.
+    if (!nodes.isEmpty())
         makeDomLayer(children, nodes, QStringLiteral("__annotation__"));
 }
 
 void DBrovix::writeTextLayer(QVariantList& children)
 {
     QVariantList nodes;
-    bool any = false;
     for (DElement* e : qAsConst(elements)) {
-        if (!isTextKind(e->kind) && !isStampKind(e->kind))
-            continue;
-        any = true;
-        e->write(nodes);
+        if (isTextKind(e->kind) || isStampKind(e->kind))
+            e->write(nodes);
     }
-    if (any)
+    if (!nodes.isEmpty())
         makeDomLayer(children, nodes, QStringLiteral("__text__"));
 }
 
@@ -133,6 +140,10 @@ bool DBrovix::readDomChunk(const PngChunkContainer& container, QUuid& uuid)
 bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
 {
     m_treeFound = true;
+    if (payload.size() > DocumentLimits::maxTreeBytes) {
+        setDomError("document tree is larger than a document may be");
+        return false;
+    }
     const QVariant parsed = parseJson(QString::fromUtf8(payload));
     if (parsed.userType() != QMetaType::QVariantMap) {
         setDomError("chunk root is not a dictionary");
@@ -148,8 +159,13 @@ bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
         return true;
 
     QRectF frame;
-    if (readDomRect(root, QStringLiteral("frame"), frame))
+    if (readDomRect(root, QStringLiteral("frame"), frame)) {
+        if (!isUsableFrame(frame)) {
+            setDomError("document frame cannot be drawn");
+            return false;
+        }
         bounds = frame;
+    }
     m_scaleFactor = readDomDoubleOr(root, QStringLiteral("contentScaleFactor"), 1.0);
     setFallbackScaleFactor(m_scaleFactor);
     QVariantMap metadata;
@@ -237,7 +253,7 @@ bool DBrovix::readAnnotationLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Vector")) {
-            if (!readVector(node))
+            if (!roomForAnotherElement(elements) || !readVector(node))
                 return false;
         } else if (sameText(t, "Bitmap")) {
             setDomError("bitmap element found in vector layer");
@@ -259,10 +275,10 @@ bool DBrovix::readTextLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Text")) {
-            if (!readText(node))
+            if (!roomForAnotherElement(elements) || !readText(node))
                 return false;
         } else if (sameText(t, "Stamp")) {
-            if (!readStamp(node))
+            if (!roomForAnotherElement(elements) || !readStamp(node))
                 return false;
         } else {
             warnUnknown(t);
@@ -298,6 +314,10 @@ bool DBrovix::readBitmap(const QVariantMap& node, QUuid& uuid)
         backgroundFrame = r;
     if (readDomRect(node, QStringLiteral("cropRect"), r) || readDomRect(node, QStringLiteral("crop"), r))
         backgroundCrop = r;
+    if (!isUsableFrame(backgroundFrame) || !isUsableFrame(backgroundCrop)) {
+        setDomError("bitmap frame cannot be drawn");
+        return false;
+    }
     return true;
 }
 
@@ -383,6 +403,7 @@ bool DBrovix::readChunks(const QByteArray& block)
     }
     for (const QByteArray& r : qAsConst(resources))
         attachResource(r, uuid);
+    m_backgroundLost = !uuid.isNull() && !m_background;
     return true;
 }
 

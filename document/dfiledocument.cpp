@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/utils.h"
 #include "document/dbrovix.h"
+#include "document/dhost.h"
 #include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
 
@@ -13,9 +14,27 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace {
 DFileDocument* g_currentFileDocument = nullptr;
+
+// The drawing's chunks of a PNG whose chunk list ends early at a damaged
+// chunk (a picture chunk with a wrong check value): the walk goes on past
+// every chunk whose length still fits and keeps the drawing's chunks whose
+// check value is right, so that a damaged picture does not lose the drawing.
+PngChunkContainer* drawingChunksBehindDamage(const QByteArray& bytes)
+{
+    auto* container = new PngChunkContainer;
+    int pos = 8;
+    ChunkRecord chunk;
+    while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
+        if ((chunk.type == kChunkDom || chunk.type == kChunkResource) && chunk.crcOk())
+            container->addChunk(chunk.data, chunk.type);
+    }
+    return container;
 }
+} // namespace
 
 DFileDocument::DFileDocument(const QPixmap& picture) : m_title(tr("Untitled Image"))
 {
@@ -33,6 +52,10 @@ DFileDocument::DFileDocument(DBrovix* document, const QString& path)
 {
     if (document) {
         m_title = document->title();
+        // What was read of the document's first file stays known, so that a
+        // later record of it cannot write that file over with less.
+        if (document->fileDocument)
+            m_readState = document->fileDocument->m_readState;
         document->fileDocument = this;
     }
 }
@@ -81,36 +104,78 @@ void DFileDocument::loadFile(const QString& path)
     if (!isImageFileName(path) || !QFileInfo::exists(path))
         return;
     QFile file(path);
-    QImage image;
+    QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        bytes = file.readAll();
         file.close();
+    }
+    QImage image;
+    DBrovix* doc = nullptr;
+    QString failure;
+    {
+        // Told once below, with what is shown instead.
+        const ReadFailureReport report;
         if (isJpegData(bytes)) {
             image = decodeImageLimited(bytes, "JPG");
             if (isBrovixJpeg(bytes)) {
-                auto* doc = new DBrovix(this, bytes);
+                doc = new DBrovix(this, bytes);
                 // No tree at all: a plain picture that happens to end so.
                 if (!doc->treeFound()) {
                     delete doc;
                     doc = nullptr;
                 }
-                m_document = doc;
             }
         } else if (hasPngSignature(bytes)) {
             image = decodeImageLimited(bytes, "PNG");
-            PngChunkContainer* container = PngChunkContainer::fromBytes(bytes);
+            std::unique_ptr<PngChunkContainer> container(PngChunkContainer::fromBytes(bytes));
+            if (!container->hasDomChunk())
+                container.reset(drawingChunksBehindDamage(bytes));
             if (container->hasDomChunk())
-                m_document = new DBrovix(this, *container);
-            delete container;
+                doc = new DBrovix(this, *container);
         } else {
             image = decodeImageLimited(bytes);
         }
+        failure = report.text();
     }
     delete m_picture;
     m_picture = image.isNull() ? nullptr : new QPixmap(QPixmap::fromImage(image));
+
+    // Whatever is damaged, the user sees all that could be read and is told;
+    // only a document that holds all the file showed may be written over it.
+    QString message;
+    const bool whole = doc && !doc->readFailed() && !doc->backgroundLost();
+    if (doc && !whole) {
+        message = doc->readFailed() ? failure : tr("The background picture of this Brovix document could not be read.");
+        if (m_picture) {
+            // The saved picture shows every mark: more than a part of them.
+            message += QLatin1Char('\n') + tr("The picture saved with it is shown instead; its marks are part of "
+                                              "that picture and can no longer be edited one by one.");
+            doc->clearElements();
+            delete doc;
+            doc = nullptr;
+            m_readState = ReadRecovered;
+        } else {
+            message += QLatin1Char('\n') + tr("Only what could be read is shown. Saving back will leave the file "
+                                              "as it is.");
+            m_readState = ReadPartly;
+        }
+    } else if (doc && !m_picture) {
+        message = tr("The picture saved with this Brovix document is damaged; the document is shown from its own "
+                     "marks and background.");
+        m_readState = ReadRecovered;
+    } else if (!doc && !m_picture) {
+        message = tr("This file holds no picture and no Brovix document that can be read. Saving back will leave "
+                     "the file as it is.");
+        m_readState = ReadNothing;
+    }
+    m_document = doc;
     if (!m_document) {
         m_document = new DBrovix(this, doGivenPicture, m_picture);
         m_document->setTitle(m_title);
+    }
+    if (!message.isEmpty()) {
+        writeLog(QStringLiteral("Reading ") + path + QStringLiteral(": ") + message);
+        DocumentHost::instance()->showMessage(message);
     }
 }
 

@@ -116,5 +116,5 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
     }
     const int result = app.exec();
     window.reset();
-    return result;
+    return ASession::exitStatus(result);
 }

@@ -46,12 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
     if (hasPngSignature(bytes)) {
+        // What the program does first with such a file: its picture, through
+        // the decoder, where a hostile chunk length would cost gigabytes.
+        decodeImageLimited(bytes, "PNG");
         PngChunkContainer* container = PngChunkContainer::fromBytes(bytes);
         DBrovix doc(nullptr, *container);
         delete container;
         doc.encode(QPixmap(), true);
         doc.clearElements();
     } else if (bytes.endsWith("brovix")) {
+        decodeImageLimited(bytes, "JPG");
         DBrovix doc(nullptr, bytes);
         doc.encodeJpeg(QPixmap());
         doc.clearElements();

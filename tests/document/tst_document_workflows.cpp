@@ -11,6 +11,7 @@
 #include "document/aundostack.h"
 #include "document/dclipboard.h"
 #include "document/dfiledocument.h"
+#include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
 #include "document/variantjson.h"
 
@@ -815,7 +816,16 @@ void TestDocumentWorkflows::damagedFiles()
                 QVERIFY2(qIsFinite(r.x()) && qIsFinite(r.width()), qPrintable(variant.first));
             }
         }
-        QVERIFY2(d->readFailed() == !host->messages.isEmpty(), qPrintable(variant.first));
+        // Whatever is damaged is told, and nothing else is.
+        QVERIFY2((file.readState() != DFileDocument::ReadWhole) == !host->messages.isEmpty(),
+                 qPrintable(variant.first));
+        // What is shown holds all that could be read: with a picture that
+        // still decodes, the document shows a picture and may be written
+        // back; otherwise writing it back would lose what the file held.
+        const bool pictureReadable = !decodeImageLimited(variant.second).isNull();
+        QVERIFY2(!pictureReadable || (d->hasBackground() && file.mayWriteOverFile()), qPrintable(variant.first));
+        if (file.readState() == DFileDocument::ReadPartly || file.readState() == DFileDocument::ReadNothing)
+            QVERIFY2(!file.mayWriteOverFile(), qPrintable(variant.first));
         // What opened can be written again and opened once more.
         if (d->hasBackground() && d->bounds.width() >= 1 && d->bounds.height() >= 1) {
             const QString again = dir.filePath("again." + ext);
