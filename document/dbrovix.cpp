@@ -95,6 +95,7 @@ void DBrovix::finishRead(bool ok)
         setDomError("document frame cannot be drawn");
         ok = false;
     }
+
     if (!ok)
         reportReadFailure();
 }

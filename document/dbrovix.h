@@ -160,6 +160,9 @@ private:
     void finishRead(bool ok);
     void reportReadFailure();
     void uploadNote(const QPixmap& rendered, int shareMethod, bool update);
+    // One node of a mark layer through its reader, within the bounds of a
+    // document (number of marks, their size).
+    bool readMark(const QVariantMap& node, bool (DBrovix::*read)(const QVariantMap&));
 
     QString m_title;
     LImage* m_background = nullptr;
@@ -173,6 +176,8 @@ private:
     bool m_treeFound = false;
     bool m_readFailed = false;
     bool m_backgroundLost = false;
+    // Area of the shadowed marks read so far.
+    double m_shadowedArea = 0;
 };
 
 // While one lives, a document's reading-failure message is kept here instead

@@ -44,6 +44,21 @@ bool roomForAnotherElement(const QList<DElement*>& elements)
     return false;
 }
 
+// Checked on the mark just read, which goes again when it could not be
+// drawn: drawing it would cost gigabytes.
+bool lastElementFits(QList<DElement*>& elements, int countBefore, double& shadowedArea)
+{
+    // Some nodes make no mark (a rectangle of no size).
+    if (elements.size() == countBefore)
+        return true;
+    const char* complaint = oversizedMarkComplaint(elements.last(), shadowedArea);
+    if (!complaint)
+        return true;
+    setDomError(complaint);
+    delete elements.takeLast();
+    return false;
+}
+
 } // namespace
 
 QByteArray DBrovix::domJson(const QUuid& backgroundUuid)
@@ -227,6 +242,13 @@ bool DBrovix::readMetadata(const QVariantMap& metadata)
     return true;
 }
 
+bool DBrovix::readMark(const QVariantMap& node, bool (DBrovix::*read)(const QVariantMap&))
+{
+    const int before = elements.size();
+    return roomForAnotherElement(elements) && (this->*read)(node)
+        && lastElementFits(elements, before, m_shadowedArea);
+}
+
 bool DBrovix::readBackgroundLayer(const QVariantList& children, QUuid& uuid)
 {
     for (const QVariant& child : children) {
@@ -253,7 +275,7 @@ bool DBrovix::readAnnotationLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Vector")) {
-            if (!roomForAnotherElement(elements) || !readVector(node))
+            if (!readMark(node, &DBrovix::readVector))
                 return false;
         } else if (sameText(t, "Bitmap")) {
             setDomError("bitmap element found in vector layer");
@@ -275,10 +297,10 @@ bool DBrovix::readTextLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Text")) {
-            if (!roomForAnotherElement(elements) || !readText(node))
+            if (!readMark(node, &DBrovix::readText))
                 return false;
         } else if (sameText(t, "Stamp")) {
-            if (!roomForAnotherElement(elements) || !readStamp(node))
+            if (!readMark(node, &DBrovix::readStamp))
                 return false;
         } else {
             warnUnknown(t);

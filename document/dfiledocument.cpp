@@ -34,6 +34,32 @@ PngChunkContainer* drawingChunksBehindDamage(const QByteArray& bytes)
     }
     return container;
 }
+
+// The file holds a drawing, readable or not, or may hold one: a PNG whose
+// chunk list has a drawing chunk or is damaged anywhere, or a JPEG with
+// a drawing chunk behind its end marker.
+bool holdsDrawing(const QByteArray& bytes)
+{
+    if (hasPngSignature(bytes)) {
+        int pos = 8;
+        ChunkRecord chunk;
+        while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
+            if (!chunk.crcOk() || chunk.type == kChunkDom || chunk.type == kChunkResource)
+                return true;
+            if (chunk.type == kChunkEnd)
+                return false;
+        }
+        return true;
+    }
+    if (!isJpegData(bytes))
+        return false;
+    // End marker, chunk length, chunk type.
+    for (int at = bytes.indexOf("bxMf"); at >= 6; at = bytes.indexOf("bxMf", at + 1)) {
+        if (quint8(bytes.at(at - 6)) == 0xFF && quint8(bytes.at(at - 5)) == 0xD9)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 DFileDocument::DFileDocument(const QPixmap& picture) : m_title(tr("Untitled Image"))
@@ -140,32 +166,37 @@ void DFileDocument::loadFile(const QString& path)
     delete m_picture;
     m_picture = image.isNull() ? nullptr : new QPixmap(QPixmap::fromImage(image));
 
-    // Whatever is damaged, the user sees all that could be read and is told;
-    // only a document that holds all the file showed may be written over it.
+    // Whatever is damaged, the user sees all that could be read and is told.
+    // Only a document that holds everything the file held may later be
+    // written over it: the file is never left with less than it had.
     QString message;
+    const QString leftAsItIs = tr("Saving back will leave the file as it is.");
     const bool whole = doc && !doc->readFailed() && !doc->backgroundLost();
-    if (doc && !whole) {
-        message = doc->readFailed() ? failure : tr("The background picture of this Brovix document could not be read.");
-        if (m_picture) {
-            // The saved picture shows every mark: more than a part of them.
-            message += QLatin1Char('\n') + tr("The picture saved with it is shown instead; its marks are part of "
-                                              "that picture and can no longer be edited one by one.");
-            doc->clearElements();
-            delete doc;
-            doc = nullptr;
-            m_readState = ReadRecovered;
-        } else {
-            message += QLatin1Char('\n') + tr("Only what could be read is shown. Saving back will leave the file "
-                                              "as it is.");
-            m_readState = ReadPartly;
-        }
-    } else if (doc && !m_picture) {
+    if (whole && !m_picture) {
         message = tr("The picture saved with this Brovix document is damaged; the document is shown from its own "
                      "marks and background.");
         m_readState = ReadRecovered;
+    } else if (!whole && (doc || holdsDrawing(bytes))) {
+        message = !doc || doc->readFailed() ? failure : tr("The background picture of this Brovix document could not be read.");
+        if (message.isEmpty())
+            message = tr("Part of this file is damaged and could not be read.");
+        if (m_picture) {
+            // The saved picture shows every mark: more than a part of them.
+            message += QLatin1Char('\n') + tr("The picture saved with it is shown instead; its marks are part of "
+                                              "that picture.");
+            if (doc) {
+                doc->clearElements();
+                delete doc;
+                doc = nullptr;
+            }
+        } else {
+            message += QLatin1Char('\n') + tr("Only what could be read is shown.");
+        }
+        message += QLatin1Char(' ') + leftAsItIs;
+        m_readState = doc || m_picture ? ReadPartly : ReadNothing;
     } else if (!doc && !m_picture) {
-        message = tr("This file holds no picture and no Brovix document that can be read. Saving back will leave "
-                     "the file as it is.");
+        message = tr("This file holds no picture and no Brovix document that can be read.") + QLatin1Char(' ')
+                  + leftAsItIs;
         m_readState = ReadNothing;
     }
     m_document = doc;

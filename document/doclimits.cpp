@@ -1,5 +1,6 @@
 #include "document/doclimits.h"
 
+#include "document/delement.h"
 #include "document/imagedecode.h"
 
 #include <cmath>
@@ -31,4 +32,19 @@ bool isUsableFrame(const QRectF& frame)
     if (frame.width() == 0 && frame.height() == 0)
         return isPlausiblePoint(frame.topLeft());
     return !renderSizeFor(frame).isEmpty();
+}
+
+const char* oversizedMarkComplaint(const DElement* element, double& shadowedArea)
+{
+    const double most = double(maxDecodedPixels());
+    const QRectF r = element->boundingRect();
+    const double area = std::fabs(r.width() * r.height());
+    if (!std::isfinite(area) || area > most)
+        return "a mark is larger than any picture may be";
+    // A shadow is drawn through a picture of the mark's whole extent.
+    if (element->kind == ekArrow || element->kind == ekText || element->kind == ekStamp)
+        shadowedArea += area;
+    if (shadowedArea > 4 * most)
+        return "the marks together are larger than a document may draw";
+    return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -20,6 +21,8 @@ constexpr int maxTreeBytes = 16 * 1024 * 1024;
 constexpr double maxCoordinate = 1.0e6;
 } // namespace DocumentLimits
 
+class DElement;
+
 // The picture size a document of these bounds renders to, or an empty size
 // when it cannot be rendered: not finite, less than a pixel, beyond the
 // coordinate bound, or more pixels than a decoded picture may have.
@@ -31,3 +34,9 @@ bool isUsableFrame(const QRectF& frame);
 bool isPlausiblePoint(const QPointF& point);
 // Finite, and within the coordinate bound either way.
 bool isPlausibleLength(double value);
+
+// Null when the mark can be drawn, else the complaint: a mark larger than a
+// picture may be, or one whose shadow takes the shadowed marks read so far
+// (arrows, texts, stamps; their area in shadowedArea) past what a few whole
+// pictures cost to draw.
+const char* oversizedMarkComplaint(const DElement* element, double& shadowedArea);

@@ -819,13 +819,15 @@ void TestDocumentWorkflows::damagedFiles()
         // Whatever is damaged is told, and nothing else is.
         QVERIFY2((file.readState() != DFileDocument::ReadWhole) == !host->messages.isEmpty(),
                  qPrintable(variant.first));
-        // What is shown holds all that could be read: with a picture that
-        // still decodes, the document shows a picture and may be written
-        // back; otherwise writing it back would lose what the file held.
+        // What is shown holds what could be read: a picture that still
+        // decodes is shown. A file that still holds its drawing chunk, in
+        // whatever state, may be written over only by a document read whole
+        // from its tree.
         const bool pictureReadable = !decodeImageLimited(variant.second).isNull();
-        QVERIFY2(!pictureReadable || (d->hasBackground() && file.mayWriteOverFile()), qPrintable(variant.first));
-        if (file.readState() == DFileDocument::ReadPartly || file.readState() == DFileDocument::ReadNothing)
-            QVERIFY2(!file.mayWriteOverFile(), qPrintable(variant.first));
+        QVERIFY2(!pictureReadable || d->hasBackground(), qPrintable(variant.first));
+        QVERIFY2(!variant.second.contains("bxMf") || !file.mayWriteOverFile()
+                     || (d->origin == doFromFile && !d->readFailed() && !d->backgroundLost()),
+                 qPrintable(variant.first));
         // What opened can be written again and opened once more.
         if (d->hasBackground() && d->bounds.width() >= 1 && d->bounds.height() >= 1) {
             const QString again = dir.filePath("again." + ext);
