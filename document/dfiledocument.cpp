@@ -35,30 +35,71 @@ PngChunkContainer* drawingChunksBehindDamage(const QByteArray& bytes)
     return container;
 }
 
-// The file holds a drawing, readable or not, or may hold one: a PNG whose
-// chunk list has a drawing chunk or is damaged anywhere, or a JPEG with
-// a drawing chunk behind its end marker.
-bool holdsDrawing(const QByteArray& bytes)
+// The drawing chunks of a file as its chunk walk finds them.
+struct DrawingChunks
 {
+    // The file holds a drawing, readable or not, or may hold one: a PNG
+    // whose chunk list has a drawing chunk or is damaged before its end, or
+    // a JPEG with a drawing chunk behind its end marker.
+    bool present = false;
+    // Every drawing chunk matches its check value.
+    bool checksOk = true;
+};
+
+void checkWalk(const QByteArray& bytes, int pos, DrawingChunks& found)
+{
+    ChunkRecord chunk;
+    while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
+        if (chunk.type == kChunkDom || chunk.type == kChunkResource) {
+            found.present = true;
+            found.checksOk = found.checksOk && chunk.crcOk();
+        }
+    }
+}
+
+DrawingChunks drawingChunksOf(const QByteArray& bytes)
+{
+    DrawingChunks found;
     if (hasPngSignature(bytes)) {
         int pos = 8;
         ChunkRecord chunk;
         while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
-            if (!chunk.crcOk() || chunk.type == kChunkDom || chunk.type == kChunkResource)
-                return true;
             if (chunk.type == kChunkEnd)
-                return false;
+                return found;
+            if (chunk.type == kChunkDom || chunk.type == kChunkResource) {
+                found.present = true;
+                found.checksOk = found.checksOk && chunk.crcOk();
+            } else if (!chunk.crcOk()) {
+                // The picture is damaged: the drawing may still be whole
+                // behind it.
+                found.present = true;
+                checkWalk(bytes, pos, found);
+                return found;
+            }
         }
-        return true;
+        found.present = true;
+        return found;
     }
     if (!isJpegData(bytes))
-        return false;
-    // End marker, chunk length, chunk type.
-    for (int at = bytes.indexOf("bxMf"); at >= 6; at = bytes.indexOf("bxMf", at + 1)) {
-        if (quint8(bytes.at(at - 6)) == 0xFF && quint8(bytes.at(at - 5)) == 0xD9)
-            return true;
+        return found;
+    if (isBrovixJpeg(bytes)) {
+        const int s = bytes.size();
+        const qint32 count = qint32(bigEndianAt(bytes, s - 10));
+        if (count >= 0 && count <= s - 10) {
+            checkWalk(bytes.left(s - 10), s - 10 - count, found);
+            if (found.present)
+                return found;
+        }
     }
-    return false;
+    // End marker, chunk length, chunk type: a trailer whose count or mark
+    // is damaged.
+    for (int at = bytes.indexOf("bxMf"); at >= 6; at = bytes.indexOf("bxMf", at + 1)) {
+        if (quint8(bytes.at(at - 6)) == 0xFF && quint8(bytes.at(at - 5)) == 0xD9) {
+            found.present = true;
+            found.checksOk = false;
+        }
+    }
+    return found;
 }
 } // namespace
 
@@ -171,14 +212,28 @@ void DFileDocument::loadFile(const QString& path)
     // written over it: the file is never left with less than it had.
     QString message;
     const QString leftAsItIs = tr("Saving back will leave the file as it is.");
-    const bool whole = doc && !doc->readFailed() && !doc->backgroundLost();
-    if (whole && !m_picture) {
-        message = tr("The picture saved with this Brovix document is damaged; the document is shown from its own "
-                     "marks and background.");
-        m_readState = ReadRecovered;
-    } else if (!whole && (doc || holdsDrawing(bytes))) {
-        message = !doc || doc->readFailed() ? failure : tr("The background picture of this Brovix document could not be read.");
-        if (message.isEmpty())
+    const DrawingChunks drawing = drawingChunksOf(bytes);
+    // A tree that reads may still have lost its background, or come out
+    // empty (its list of layers damaged) beside a picture that shows more.
+    const bool treeShowsAll = doc && !doc->readFailed() && !doc->backgroundLost()
+        && (!m_picture || !doc->elements.isEmpty());
+    if (treeShowsAll && drawing.checksOk) {
+        if (!m_picture) {
+            message = tr("The picture saved with this Brovix document is damaged; the document is shown from "
+                         "its own marks and background.");
+            m_readState = ReadRecovered;
+        }
+    } else if (treeShowsAll) {
+        message = tr("The drawing in this Brovix document does not match its check value and may be damaged; "
+                     "it is shown as far as it could be read.")
+            + QLatin1Char(' ') + leftAsItIs;
+        m_readState = ReadPartly;
+    } else if (doc || drawing.present) {
+        if (doc && doc->readFailed())
+            message = failure;
+        else if (doc && doc->backgroundLost())
+            message = tr("The background picture of this Brovix document could not be read.");
+        else
             message = tr("Part of this file is damaged and could not be read.");
         if (m_picture) {
             // The saved picture shows every mark: more than a part of them.
@@ -194,7 +249,7 @@ void DFileDocument::loadFile(const QString& path)
         }
         message += QLatin1Char(' ') + leftAsItIs;
         m_readState = doc || m_picture ? ReadPartly : ReadNothing;
-    } else if (!doc && !m_picture) {
+    } else if (!m_picture) {
         message = tr("This file holds no picture and no Brovix document that can be read.") + QLatin1Char(' ')
                   + leftAsItIs;
         m_readState = ReadNothing;
