@@ -13,7 +13,7 @@ namespace DocumentLimits {
 constexpr int maxElements = 10000;
 // Points (path commands) of one pen or highlighter stroke.
 constexpr int maxStrokePoints = 20000;
-// The text editor keeps no more characters than this.
+// The text editor keeps no more characters than this, and no file holds more.
 constexpr int maxTextLength = 256;
 // The tree chunk's JSON text, checked before it is parsed.
 constexpr int maxTreeBytes = 16 * 1024 * 1024;
