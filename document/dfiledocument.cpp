@@ -213,10 +213,11 @@ void DFileDocument::loadFile(const QString& path)
     QString message;
     const QString leftAsItIs = tr("Saving back will leave the file as it is.");
     const DrawingChunks drawing = drawingChunksOf(bytes);
-    // A tree that reads may still have lost its background, or come out
-    // empty (its list of layers damaged) beside a picture that shows more.
+    // A tree that reads may still have lost its background, or, not matching
+    // its check value, come out empty beside a picture that shows more. An
+    // empty tree that matches is a document without marks.
     const bool treeShowsAll = doc && !doc->readFailed() && !doc->backgroundLost()
-        && (!m_picture || !doc->elements.isEmpty());
+        && (drawing.checksOk || !m_picture || !doc->elements.isEmpty());
     if (treeShowsAll && drawing.checksOk) {
         if (!m_picture) {
             message = tr("The picture saved with this Brovix document is damaged; the document is shown from "

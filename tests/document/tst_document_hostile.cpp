@@ -364,7 +364,7 @@ void TestDocumentHostile::openingDamagedFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("state");
     // What is shown: "document" (read from the tree), "picture" (the file's
-    // own picture) or "blank".
+    // own picture), "no marks" (a tree without any) or "blank".
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("told");   // part of the message; empty: none
 
@@ -411,6 +411,15 @@ void TestDocumentHostile::openingDamagedFiles_data()
                                           << int(DFileDocument::ReadNothing) << "blank" << leftAsItIs;
     QTest::newRow("empty file") << "empty.jpg" << QByteArray() << int(DFileDocument::ReadNothing) << "blank"
                                 << leftAsItIs;
+    // A blank document saved without a mark is whole, not damage.
+    RecordingHost quiet;
+    DBrovix blank(nullptr, doBlank, nullptr);
+    QPixmap white(200, 150);
+    white.fill(Qt::white);
+    QTest::newRow("document without marks") << "blank.png" << blank.encode(white, true)
+                                            << int(DFileDocument::ReadWhole) << "no marks" << "";
+    QTest::newRow("jpeg document without marks") << "blank.jpg" << blank.encode(white, false)
+                                                 << int(DFileDocument::ReadWhole) << "no marks" << "";
 }
 
 void TestDocumentHostile::openingDamagedFiles()
@@ -439,6 +448,9 @@ void TestDocumentHostile::openingDamagedFiles()
         QCOMPARE(d->elements.size(), 1);
         QVERIFY(d->hasBackground());
         QCOMPARE(d->bounds.size().toSize(), decodeImageLimited(bytes).size());
+    } else if (shown == QLatin1String("no marks")) {
+        QCOMPARE(d->origin, doFromFile);
+        QVERIFY(d->elements.isEmpty());
     } else {
         QVERIFY(!d->hasBackground());
     }
