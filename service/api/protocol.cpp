@@ -99,6 +99,13 @@ public:
         return result;
     }
 
+    // Thrift's skip reads nested field, list and map headers through the
+    // unchecked binary reader; through the base class they come here.
+    uint32_t skip_virt(TType type) override
+    {
+        return ::apache::thrift::protocol::skip(static_cast<TProtocol&>(*this), type);
+    }
+
 private:
     uint32_t readSize(uint32_t& size)
     {
