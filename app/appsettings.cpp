@@ -179,6 +179,17 @@ void AppSettings::setLongAuthToken(const QString &token)
     }
 }
 
+void AppSettings::protectPlainToken()
+{
+    const QVariant stored = m_settings->value(QLatin1String(kLongAuthTokenKey));
+    if (!stored.isValid() || stored.toString() == QLatin1String(kKeyringMarker))
+        return;
+    // Into the keyring, or without one out of the file (kept for this run);
+    // either way it is no longer on disk in clear.
+    setLongAuthToken(stored.toString());
+    m_settings->sync();
+}
+
 bool AppSettings::hasLongAuthToken() const
 {
     const TokenCache &cache = tokenCache();

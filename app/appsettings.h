@@ -45,6 +45,10 @@ public:
     void setUsername(const QString &name);
     QString longAuthToken() const;
     void setLongAuthToken(const QString &token);
+    // A token found in clear in the settings file (an earlier version's, or
+    // put there by hand) moves to the keyring, or without one out of the
+    // file for this run only. Called at start.
+    void protectPlainToken();
     QString noteUrl() const;
     void setNoteUrl(const QString &url);
     bool premium() const;

@@ -11,6 +11,7 @@ struct SessionFlags
     QString jdAppFolder;
     QString jdAppExe;
     QString lastJdexPath;
+    bool fileLeftUnsaved = false;
 };
 
 SessionFlags &flags()
@@ -36,6 +37,10 @@ QString ASession::jdAppExe() { return flags().jdAppExe; }
 void ASession::setJdAppExe(const QString &exe) { flags().jdAppExe = exe; }
 QString ASession::lastJdexPath() { return flags().lastJdexPath; }
 void ASession::setLastJdexPath(const QString &path) { flags().lastJdexPath = path; }
+
+bool ASession::fileLeftUnsaved() { return flags().fileLeftUnsaved; }
+void ASession::setFileLeftUnsaved(bool left) { flags().fileLeftUnsaved = left; }
+int ASession::exitStatus(int loopResult) { return loopResult == 0 && flags().fileLeftUnsaved ? 1 : loopResult; }
 
 bool ASession::isJdAppInstalled() { return !flags().jdAppFolder.isEmpty(); }
 

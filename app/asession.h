@@ -26,6 +26,13 @@ public:
     static QString lastJdexPath();
     static void setLastJdexPath(const QString &path);
 
+    // The last save back to the desktop note application's file wrote
+    // nothing: the program then ends with exit status 1, so that the
+    // application knows its file was left as it was.
+    static bool fileLeftUnsaved();
+    static void setFileLeftUnsaved(bool left);
+    static int exitStatus(int loopResult);
+
     static bool isJdAppInstalled();
 
     // Message box result codes: 0 accept, 1 reject, 0x400000 cancel/closed.

@@ -58,8 +58,17 @@ bool ensureDataFolder()
 {
     const QString dir = dataFolderPath();
     QFileInfo fi(dir);
-    if (fi.isDir())
+    if (fi.isDir()) {
+        // Made by an earlier version, or by hand, open to others: the
+        // documents and the log in it are the user's alone. Only a folder of
+        // the user's own is changed, never one a link points into.
+        const QByteArray native = QFile::encodeName(QDir::cleanPath(dir));
+        struct stat st;
+        if (lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()
+            && (st.st_mode & 077) != 0)
+            chmod(native.constData(), st.st_mode & 0700);
         return true;
+    }
     if (!QDir().mkpath(dir))
         return false;
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

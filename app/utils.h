@@ -9,7 +9,8 @@ class QDateTime;
 
 // The data folder (<data location>/Brovix/), always ending in "/".
 QString dataFolderPath();
-// Creates the data folder (user-only) when it is missing; true when it exists.
+// Creates the data folder (user-only) when it is missing, and makes one of
+// the user's own that others may enter user-only; true when it exists.
 bool ensureDataFolder();
 // <data folder>/logfile.txt
 QString logFilePath();

@@ -44,8 +44,15 @@ QString ourNameFor(const QString &name)
 } // namespace
 
 ADownloader::ADownloader(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager)
+    : QObject(parent), m_manager(new QNetworkAccessManager), m_idle(new QTimer(this))
 {
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(IdleTimeoutMs);
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        qDebug() << "ADownloader: no progress for" << IdleTimeoutMs << "ms";
+        stopWith(tr("The image was not downloaded: its server sent nothing for %1 seconds.")
+                     .arg(IdleTimeoutMs / 1000));
+    });
 }
 
 ADownloader::~ADownloader()
@@ -115,8 +122,13 @@ void ADownloader::get(const QUrl &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_manager->get(request);
+    // The network layer stops reading from the server while this much waits
+    // for us, so a fast or endless body never piles up in memory.
+    m_reply->setReadBufferSize(ReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &ADownloader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &ADownloader::onReplyFinished);
+    connect(m_reply, &QNetworkReply::downloadProgress, m_idle, qOverload<>(&QTimer::start));
+    m_idle->start();
 }
 
 bool ADownloader::followRedirect(QNetworkReply *reply)
@@ -145,16 +157,25 @@ void ADownloader::onReadyRead()
     if (!m_reply)
         return;
     const QByteArray bytes = m_reply->readAll();
+    m_idle->start();
     // Bodies of error pages and redirects are never the picture.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_file && m_file->isOpen() && status >= 200 && status < 300)
-        m_file->write(bytes);
+    if (!m_file || !m_file->isOpen() || status < 200 || status >= 300)
+        return;
+    // Counted as it comes out of the network layer, that is decompressed.
+    m_received += bytes.size();
+    if (m_received > MaxBytes) {
+        stopWith(tr("The image was not downloaded: it is larger than %1 MB.").arg(MaxBytes / (1024 * 1024)));
+        return;
+    }
+    m_file->write(bytes);
 }
 
 void ADownloader::onFinished(QNetworkReply *reply)
 {
     if (reply != m_reply || m_done)
         return;
+    m_idle->stop();
     if (reply->error() == QNetworkReply::NoError && followRedirect(reply))
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -197,6 +218,31 @@ void ADownloader::onReplyFinished()
         onFinished(m_reply);
     if (m_done && m_file && m_file->isOpen())
         closeFile(false);
+}
+
+void ADownloader::cancel()
+{
+    stopWith(QString());
+}
+
+void ADownloader::stopWith(const QString &why)
+{
+    if (m_done)
+        return;
+    m_idle->stop();
+    // Forgotten first: the abort reports the reply finished at once, and
+    // nothing of it may be taken for the end of the download.
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    if (reply) {
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    closeFile(true);
+    if (!why.isEmpty())
+        emit stopped(why);
+    fail();
 }
 
 void ADownloader::fail()

@@ -7,17 +7,28 @@
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // Fetches one dropped image address into the program's downloads folder and
 // reports the local file. One downloader serves one address and deletes
 // itself after its last signal. Both signals arrive from the event loop, so
-// the caller connects them right after download().
+// the caller connects them right after download(). The body goes to the file
+// as it arrives, through a small buffer; a body larger than a picture may be
+// (counted as decompressed) or a server that sends nothing for a while ends
+// the download.
 class ADownloader : public QObject
 {
     Q_OBJECT
 public:
     explicit ADownloader(QObject *parent = nullptr);
     ~ADownloader() override;
+
+    // Most bytes a picture may have, counted after decompression.
+    static constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
+    // A download that receives nothing for this long is given up.
+    static constexpr int IdleTimeoutMs = 30000;
+    // What the network layer holds at most before we have taken it.
+    static constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
     void download(const QString &address);
 
@@ -30,11 +41,16 @@ public:
 signals:
     void errorReceived();
     void fileReady(QString file);
+    // Sent before errorReceived() when the download was given up for being
+    // too large or stalled, with the text to show the user.
+    void stopped(const QString &why);
 
 public slots:
     void onReplyFinished();
     void onReadyRead();
     void onFinished(QNetworkReply *reply);
+    // Gives the download up: no file is left, errorReceived() follows.
+    void cancel();
 
 private:
     void get(const QUrl &url);
@@ -42,10 +58,15 @@ private:
     bool followRedirect(QNetworkReply *reply);
     void fail();
     void closeFile(bool remove);
+    // Ends the download here: the reply is aborted and the partial file
+    // removed; a reason is passed on as stopped(why).
+    void stopWith(const QString &why);
 
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     QFile *m_file = nullptr;
+    QTimer *m_idle;
+    qint64 m_received = 0;
     int m_redirectsLeft = 10;
     bool m_done = false;
 };

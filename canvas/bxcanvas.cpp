@@ -28,6 +28,7 @@
 #include "document/dbrovix.h"
 #include "document/dclipboard.h"
 #include "document/delement.h"
+#include "document/doclimits.h"
 #include "mainwindow/mainwindow.h"
 #include "panels/ipicker.h"
 #include "panels/vbottommenubar.h"
@@ -297,10 +298,12 @@ QPixmap BxCanvas::renderImage()
     if (!document || !scene)
         return QPixmap();
     const QRectF bounds = document->bounds;
-    const int w = int(bounds.width());
-    const int h = int(bounds.height());
-    if (w <= 0 || h <= 0)
+    // Bounds no picture can have give none, not an overflow or gigabytes.
+    const QSize size = renderSizeFor(bounds);
+    if (size.isEmpty())
         return QPixmap();
+    const int w = size.width();
+    const int h = size.height();
     QPixmap picture(w, h);
     picture.fill(Qt::white);
     bool bandHidden = false;

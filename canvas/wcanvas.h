@@ -192,8 +192,11 @@ private:
     // Closes the crop/resize bar unless the crop tool is current.
     void closeCropResizeBarUnlessCropping();
     void zoomToStep(int step);
-    // The save-back of saveChangesToJandroveFile(); false when it failed.
-    bool writeJandroveFile();
+    // The save-back of saveChangesToJandroveFile().
+    enum SaveBack { SaveBackWritten, SaveBackFailed, SaveBackRefused };
+    SaveBack writeJandroveFile();
+    // Tells the user that the file was left as it was, and why.
+    void refuseSaveBack(const QString &reason);
     bool writeExportImage(const QString &path, const QString &extension);
     bool writeExportPdf(const QString &path);
     // Starts a save of the document file; false when there is nothing to

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/utils.h"
 #include "canvas/adownloader.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/vmessagebox.h"
 
 void WCanvas::dragEnterEvent(QDragEnterEvent *event)
 {
@@ -90,6 +92,13 @@ void WCanvas::dropEvent(QDropEvent *event)
         downloader->download(path);
         connect(downloader, &ADownloader::fileReady, this, &WCanvas::downloadFinished);
         connect(downloader, &ADownloader::errorReceived, this, &WCanvas::hideDropLabel);
+        // Told once the label is gone; the box waits for the user.
+        connect(downloader, &ADownloader::stopped, this, [this](const QString &why) {
+            QTimer::singleShot(0, this, [this, why] { VMessageBox::showMessage(why, parentWidget()); });
+        });
+        // Escape gives the download up; the shortcut goes with the label.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), dropLabel);
+        connect(escape, &QShortcut::activated, downloader, &ADownloader::cancel);
     }
     event->acceptProposedAction();
 }

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -25,6 +26,7 @@
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
+#include "document/imagedecode.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/ltext.h"
 #include "mainwindow/mainwindow.h"
@@ -417,25 +419,56 @@ void WCanvas::onPrintPreview()
     preview.exec();
 }
 
-bool WCanvas::writeJandroveFile()
+namespace {
+
+// The bytes begin with a picture of the given size, as a viewer reads it.
+bool holdsPictureOfSize(const QByteArray &bytes, const QSize &size)
+{
+    QBuffer buffer;
+    buffer.setData(wholePngChunks(bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return !size.isEmpty() && reader.size() == size;
+}
+
+} // namespace
+
+WCanvas::SaveBack WCanvas::writeJandroveFile()
 {
     if (!document || !canvas)
-        return false;
+        return SaveBackFailed;
     const QString path = ASession::fileToOpen();
+    // The file handed over is never written over with less than it held,
+    // nor with bytes that no viewer opens.
+    const DFileDocument *record = document->fileDocument;
+    if (record && !record->mayWriteOverFile()) {
+        refuseSaveBack(tr("Only part of this file could be read, so writing it back would leave it with less "
+                          "than it holds."));
+        return SaveBackRefused;
+    }
     const QPixmap picture = canvas->renderImage();
+    if (picture.isNull()) {
+        refuseSaveBack(tr("The picture of this document could not be drawn."));
+        return SaveBackRefused;
+    }
     const TypedTextForWriting typed(document);
 
     if (ASession::richMode()) {
         const QByteArray bytes =
             document->encode(picture, path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive));
+        if (!holdsPictureOfSize(bytes, picture.size())) {
+            refuseSaveBack(tr("The picture of this document could not be written."));
+            return SaveBackRefused;
+        }
         qint64 written = -1;
         if (!writeFileAtomically(path, bytes, &written)) {
             VMessageBox::showMessage(tr("Failure Saving Brovix") + QLatin1Char('\n')
                                          + tr("writeRawData gives error: ") + QString::number(written),
                                      mainWindowWidget());
-            return false;
+            return SaveBackFailed;
         }
-        return true;
+        return SaveBackWritten;
     }
 
     const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
@@ -443,25 +476,37 @@ bool WCanvas::writeJandroveFile()
         VMessageBox::showMessage(tr("Failure Saving Image") + QLatin1Char('\n') + tr("Attempt to write file to ")
                                      + QLatin1Char('"') + path + QLatin1Char('"') + tr(" failed."),
                                  mainWindowWidget());
-        return false;
+        return SaveBackFailed;
     }
-    return true;
+    return SaveBackWritten;
+}
+
+void WCanvas::refuseSaveBack(const QString &reason)
+{
+    const QString text = tr("Nothing was saved back") + QLatin1Char('\n') + reason + QLatin1Char(' ')
+                         + tr("The file was left as it was.");
+    writeLog(QStringLiteral("Save back refused: ") + reason);
+    VMessageBox::showMessage(text, mainWindowWidget());
 }
 
 void WCanvas::saveChangesToJandroveFile()
 {
-    writeJandroveFile();
+    ASession::setFileLeftUnsaved(writeJandroveFile() != SaveBackWritten);
 }
 
 void WCanvas::onSaveToJandrove()
 {
     if (!ASession::isLaunchedByApp())
         return;
+    const SaveBack result = writeJandroveFile();
+    ASession::setFileLeftUnsaved(result != SaveBackWritten);
     // A failed write keeps the program open with the edits, so the user
-    // can try again instead of losing them.
-    if (!writeJandroveFile())
+    // can try again instead of losing them. Nothing sound to write is no
+    // better on a second try: the program ends, and its exit status tells
+    // the desktop note application that the file was left as it was.
+    if (result == SaveBackFailed)
         return;
-    if (document)
+    if (document && result == SaveBackWritten)
         document->dirty = false;
     if (MainWindow *window = MainWindow::instance())
         window->onQuit();

@@ -83,7 +83,9 @@ function(brovix_fuzz name)
   endif()
   _brovix_area_targets(areas ${F_AREAS})
   add_executable(${name} ${F_SOURCES})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  # Undefined behaviour ends the run like a crash, so that it is never only
+  # a line in a log that nobody reads.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${name} PRIVATE ${areas} bx_resources bx_deps ${F_LIBS})
   if(NOT F_SECONDS)
@@ -95,6 +97,7 @@ function(brovix_fuzz name)
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-test.sh --offscreen $<TARGET_FILE:${name}>
                    -max_total_time=${F_SECONDS} -timeout=10 -rss_limit_mb=2048
                    -artifact_prefix=${work}/ ${work} ${F_CORPUS})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
+    ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   set_property(GLOBAL APPEND PROPERTY BROVIX_FUZZ_TARGETS ${name})
 endfunction()

@@ -6,6 +6,7 @@
 #include "document/delement.h"
 #include "document/dfiledocument.h"
 #include "document/dhost.h"
+#include "document/doclimits.h"
 #include "document/pngchunkcontainer.h"
 #include "elements/limage.h"
 
@@ -28,6 +29,7 @@ bool saneScaleFactor(double factor)
     return factor >= 0.25 && factor <= largestScaleFactor;
 }
 QString g_domError;
+QString* g_failureReport = nullptr;
 
 } // namespace
 
@@ -73,6 +75,7 @@ DBrovix::DBrovix(DFileDocument* owner, const PngChunkContainer& container)
             if (container.type(i) == kChunkResource)
                 attachResource(container.data(i), uuid);
     }
+    m_backgroundLost = !uuid.isNull() && !m_background;
     finishRead(ok);
 }
 
@@ -94,10 +97,17 @@ void DBrovix::initRead(DFileDocument* owner)
 
 void DBrovix::finishRead(bool ok)
 {
-    if (!ok)
-        reportReadFailure();
     if (bounds.width() == 0 && bounds.height() == 0)
         computeBounds();
+    // Marks far out give bounds no picture can have: the document could
+    // not be drawn or written back.
+    if (ok && m_treeFound && renderSizeFor(bounds).isEmpty()) {
+        setDomError("document frame cannot be drawn");
+        ok = false;
+    }
+
+    if (!ok)
+        reportReadFailure();
 }
 
 void DBrovix::reportReadFailure()
@@ -109,7 +119,20 @@ void DBrovix::reportReadFailure()
         clearDomError();
     }
     m_readFailed = true;
-    DocumentHost::instance()->showMessage(message);
+    if (g_failureReport)
+        *g_failureReport = message;
+    else
+        DocumentHost::instance()->showMessage(message);
+}
+
+ReadFailureReport::ReadFailureReport() : m_previous(g_failureReport)
+{
+    g_failureReport = &m_text;
+}
+
+ReadFailureReport::~ReadFailureReport()
+{
+    g_failureReport = m_previous;
 }
 
 QString DBrovix::productNameString()

@@ -127,6 +127,8 @@ public:
     // Whether the file held a document tree, and whether reading it failed.
     bool treeFound() const { return m_treeFound; }
     bool readFailed() const { return m_readFailed; }
+    // The tree named a background picture that no resource gave.
+    bool backgroundLost() const { return m_backgroundLost; }
 
     static DBrovix* currentDocument();
     static double fallbackScaleFactor();
@@ -161,6 +163,9 @@ private:
     void finishRead(bool ok);
     void reportReadFailure();
     void uploadNote(const QPixmap& rendered, int shareMethod, bool update);
+    // One node of a mark layer through its reader, within the bounds of a
+    // document (number of marks, their size).
+    bool readMark(const QVariantMap& node, bool (DBrovix::*read)(const QVariantMap&));
 
     QString m_title;
     LImage* m_background = nullptr;
@@ -169,6 +174,26 @@ private:
     bool m_awaitingNote = false;
     bool m_treeFound = false;
     bool m_readFailed = false;
+    bool m_backgroundLost = false;
+    // Area of the shadowed marks read so far.
+    double m_shadowedArea = 0;
+};
+
+// While one lives, a document's reading-failure message is kept here instead
+// of being shown, so that the file document can tell the user once, together
+// with what it shows instead.
+class ReadFailureReport
+{
+public:
+    ReadFailureReport();
+    ~ReadFailureReport();
+    ReadFailureReport(const ReadFailureReport&) = delete;
+    ReadFailureReport& operator=(const ReadFailureReport&) = delete;
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+    QString* m_previous;
 };
 
 double currentScaleFactor();

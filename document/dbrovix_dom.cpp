@@ -4,6 +4,7 @@
 #include "document/delement.h"
 #include "document/dfilecontent.h"
 #include "document/dhost.h"
+#include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
@@ -33,6 +34,31 @@ QString typeOf(const QVariantMap& map)
 void warnUnknown(const QString& t)
 {
     qDebug() << "DOM WARNING:: Unknown element type '" << t << "' found in layer";
+}
+
+// Checked before each mark is built, so that a file with a million of them
+// is refused before it has cost anything.
+bool roomForAnotherElement(const QList<DElement*>& elements)
+{
+    if (elements.size() < DocumentLimits::maxElements)
+        return true;
+    setDomError("document holds more marks than a document may have");
+    return false;
+}
+
+// Checked on the mark just read, which goes again when it could not be
+// drawn: drawing it would cost gigabytes.
+bool lastElementFits(QList<DElement*>& elements, int countBefore, double& shadowedArea)
+{
+    // Some nodes make no mark (a rectangle of no size).
+    if (elements.size() == countBefore)
+        return true;
+    const char* complaint = oversizedMarkComplaint(elements.last(), shadowedArea);
+    if (!complaint)
+        return true;
+    setDomError(complaint);
+    delete elements.takeLast();
+    return false;
 }
 
 } // namespace
@@ -97,28 +123,24 @@ void DBrovix::writeBackgroundLayer(QVariantList& children, const QUuid& backgrou
 void DBrovix::writeAnnotationLayer(QVariantList& children)
 {
     QVariantList nodes;
-    bool any = false;
     for (DElement* e : qAsConst(elements)) {
-        if (!isAnnotationKind(e->kind))
-            continue;
-        any = true;
-        e->write(nodes);
+        if (isAnnotationKind(e->kind))
+            e->write(nodes);
     }
-    if (any)
+    // A mark that cannot be written (non-finite geometry) writes no node; a
+    // layer left with none is not written either.
+    if (!nodes.isEmpty())
         makeDomLayer(children, nodes, QStringLiteral("__annotation__"));
 }
 
 void DBrovix::writeTextLayer(QVariantList& children)
 {
     QVariantList nodes;
-    bool any = false;
     for (DElement* e : qAsConst(elements)) {
-        if (!isTextKind(e->kind) && !isStampKind(e->kind))
-            continue;
-        any = true;
-        e->write(nodes);
+        if (isTextKind(e->kind) || isStampKind(e->kind))
+            e->write(nodes);
     }
-    if (any)
+    if (!nodes.isEmpty())
         makeDomLayer(children, nodes, QStringLiteral("__text__"));
 }
 
@@ -135,6 +157,10 @@ bool DBrovix::readDomChunk(const PngChunkContainer& container, QUuid& uuid)
 bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
 {
     m_treeFound = true;
+    if (payload.size() > DocumentLimits::maxTreeBytes) {
+        setDomError("document tree is larger than a document may be");
+        return false;
+    }
     const QVariant parsed = parseJson(QString::fromUtf8(payload));
     if (parsed.userType() != QMetaType::QVariantMap) {
         setDomError("chunk root is not a dictionary");
@@ -150,8 +176,13 @@ bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
         return true;
 
     QRectF frame;
-    if (readDomRect(root, QStringLiteral("frame"), frame))
+    if (readDomRect(root, QStringLiteral("frame"), frame)) {
+        if (!isUsableFrame(frame)) {
+            setDomError("document frame cannot be drawn");
+            return false;
+        }
         bounds = frame;
+    }
     m_scaleFactor = readDomDoubleOr(root, QStringLiteral("contentScaleFactor"), 1.0);
     setFallbackScaleFactor(m_scaleFactor);
     QVariantMap metadata;
@@ -213,6 +244,13 @@ bool DBrovix::readMetadata(const QVariantMap& metadata)
     return true;
 }
 
+bool DBrovix::readMark(const QVariantMap& node, bool (DBrovix::*read)(const QVariantMap&))
+{
+    const int before = elements.size();
+    return roomForAnotherElement(elements) && (this->*read)(node)
+        && lastElementFits(elements, before, m_shadowedArea);
+}
+
 bool DBrovix::readBackgroundLayer(const QVariantList& children, QUuid& uuid)
 {
     for (const QVariant& child : children) {
@@ -239,7 +277,7 @@ bool DBrovix::readAnnotationLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Vector")) {
-            if (!readVector(node))
+            if (!readMark(node, &DBrovix::readVector))
                 return false;
         } else if (sameText(t, "Bitmap")) {
             setDomError("bitmap element found in vector layer");
@@ -261,10 +299,10 @@ bool DBrovix::readTextLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Text")) {
-            if (!readText(node))
+            if (!readMark(node, &DBrovix::readText))
                 return false;
         } else if (sameText(t, "Stamp")) {
-            if (!readStamp(node))
+            if (!readMark(node, &DBrovix::readStamp))
                 return false;
         } else {
             warnUnknown(t);
@@ -300,6 +338,10 @@ bool DBrovix::readBitmap(const QVariantMap& node, QUuid& uuid)
         backgroundFrame = r;
     if (readDomRect(node, QStringLiteral("cropRect"), r) || readDomRect(node, QStringLiteral("crop"), r))
         backgroundCrop = r;
+    if (!isUsableFrame(backgroundFrame) || !isUsableFrame(backgroundCrop)) {
+        setDomError("bitmap frame cannot be drawn");
+        return false;
+    }
     return true;
 }
 
@@ -389,6 +431,7 @@ bool DBrovix::readChunks(const QByteArray& block)
     }
     for (const QByteArray& r : qAsConst(resources))
         attachResource(r, uuid);
+    m_backgroundLost = !uuid.isNull() && !m_background;
     return true;
 }
 

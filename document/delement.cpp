@@ -187,3 +187,8 @@ int truncToInt(double value)
         return 0;
     return int(qBound(-2.0e9, t, 2.0e9));
 }
+
+int roundToInt(double value)
+{
+    return truncToInt(value >= 0 ? value + 0.5 : value - 0.5);
+}

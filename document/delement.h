@@ -87,5 +87,7 @@ QColor contrastingColor(const QColor& color);
 // Whole part toward zero as an int, saturated (NaN gives 0), so that
 // geometry from a damaged file never makes an out-of-range conversion.
 int truncToInt(double value);
+// Nearest whole number as an int, saturated in the same way.
+int roundToInt(double value);
 // Both coordinates are numbers that can be drawn and written.
 bool finitePoint(const QPointF& point);

@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/utils.h"
 #include "document/dbrovix.h"
+#include "document/dhost.h"
 #include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
 
@@ -13,9 +14,94 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <memory>
+
 namespace {
 DFileDocument* g_currentFileDocument = nullptr;
+
+// The drawing's chunks of a PNG whose chunk list ends early at a damaged
+// chunk (a picture chunk with a wrong check value): the walk goes on past
+// every chunk whose length still fits and keeps the drawing's chunks whose
+// check value is right, so that a damaged picture does not lose the drawing.
+PngChunkContainer* drawingChunksBehindDamage(const QByteArray& bytes)
+{
+    auto* container = new PngChunkContainer;
+    int pos = 8;
+    ChunkRecord chunk;
+    while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
+        if ((chunk.type == kChunkDom || chunk.type == kChunkResource) && chunk.crcOk())
+            container->addChunk(chunk.data, chunk.type);
+    }
+    return container;
 }
+
+// The drawing chunks of a file as its chunk walk finds them.
+struct DrawingChunks
+{
+    // The file holds a drawing, readable or not, or may hold one: a PNG
+    // whose chunk list has a drawing chunk or is damaged before its end, or
+    // a JPEG with a drawing chunk behind its end marker.
+    bool present = false;
+    // Every drawing chunk matches its check value.
+    bool checksOk = true;
+};
+
+void checkWalk(const QByteArray& bytes, int pos, DrawingChunks& found)
+{
+    ChunkRecord chunk;
+    while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
+        if (chunk.type == kChunkDom || chunk.type == kChunkResource) {
+            found.present = true;
+            found.checksOk = found.checksOk && chunk.crcOk();
+        }
+    }
+}
+
+DrawingChunks drawingChunksOf(const QByteArray& bytes)
+{
+    DrawingChunks found;
+    if (hasPngSignature(bytes)) {
+        int pos = 8;
+        ChunkRecord chunk;
+        while (pos < bytes.size() && readChunkRecord(bytes, pos, chunk)) {
+            if (chunk.type == kChunkEnd)
+                return found;
+            if (chunk.type == kChunkDom || chunk.type == kChunkResource) {
+                found.present = true;
+                found.checksOk = found.checksOk && chunk.crcOk();
+            } else if (!chunk.crcOk()) {
+                // The picture is damaged: the drawing may still be whole
+                // behind it.
+                found.present = true;
+                checkWalk(bytes, pos, found);
+                return found;
+            }
+        }
+        found.present = true;
+        return found;
+    }
+    if (!isJpegData(bytes))
+        return found;
+    if (isBrovixJpeg(bytes)) {
+        const int s = bytes.size();
+        const qint32 count = qint32(bigEndianAt(bytes, s - 10));
+        if (count >= 0 && count <= s - 10) {
+            checkWalk(bytes.left(s - 10), s - 10 - count, found);
+            if (found.present)
+                return found;
+        }
+    }
+    // End marker, chunk length, chunk type: a trailer whose count or mark
+    // is damaged.
+    for (int at = bytes.indexOf("bxMf"); at >= 6; at = bytes.indexOf("bxMf", at + 1)) {
+        if (quint8(bytes.at(at - 6)) == 0xFF && quint8(bytes.at(at - 5)) == 0xD9) {
+            found.present = true;
+            found.checksOk = false;
+        }
+    }
+    return found;
+}
+} // namespace
 
 DFileDocument::DFileDocument(const QPixmap& picture) : m_title(tr("Untitled Image"))
 {
@@ -33,6 +119,10 @@ DFileDocument::DFileDocument(DBrovix* document, const QString& path)
 {
     if (document) {
         m_title = document->title();
+        // What was read of the document's first file stays known, so that a
+        // later record of it cannot write that file over with less.
+        if (document->fileDocument)
+            m_readState = document->fileDocument->m_readState;
         document->fileDocument = this;
     }
 }
@@ -81,36 +171,98 @@ void DFileDocument::loadFile(const QString& path)
     if (!isImageFileName(path) || !QFileInfo::exists(path))
         return;
     QFile file(path);
-    QImage image;
+    QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        bytes = file.readAll();
         file.close();
+    }
+    QImage image;
+    DBrovix* doc = nullptr;
+    QString failure;
+    {
+        // Told once below, with what is shown instead.
+        const ReadFailureReport report;
         if (isJpegData(bytes)) {
             image = decodeImageLimited(bytes, "JPG");
             if (isBrovixJpeg(bytes)) {
-                auto* doc = new DBrovix(this, bytes);
+                doc = new DBrovix(this, bytes);
                 // No tree at all: a plain picture that happens to end so.
                 if (!doc->treeFound()) {
                     delete doc;
                     doc = nullptr;
                 }
-                m_document = doc;
             }
         } else if (hasPngSignature(bytes)) {
             image = decodeImageLimited(bytes, "PNG");
-            PngChunkContainer* container = PngChunkContainer::fromBytes(bytes);
+            std::unique_ptr<PngChunkContainer> container(PngChunkContainer::fromBytes(bytes));
+            if (!container->hasDomChunk())
+                container.reset(drawingChunksBehindDamage(bytes));
             if (container->hasDomChunk())
-                m_document = new DBrovix(this, *container);
-            delete container;
+                doc = new DBrovix(this, *container);
         } else {
             image = decodeImageLimited(bytes);
         }
+        failure = report.text();
     }
     delete m_picture;
     m_picture = image.isNull() ? nullptr : new QPixmap(QPixmap::fromImage(image));
+
+    // Whatever is damaged, the user sees all that could be read and is told.
+    // Only a document that holds everything the file held may later be
+    // written over it: the file is never left with less than it had.
+    QString message;
+    const QString leftAsItIs = tr("Saving back will leave the file as it is.");
+    const DrawingChunks drawing = drawingChunksOf(bytes);
+    // A tree that reads may still have lost its background, or, not matching
+    // its check value, come out empty beside a picture that shows more. An
+    // empty tree that matches is a document without marks.
+    const bool treeShowsAll = doc && !doc->readFailed() && !doc->backgroundLost()
+        && (drawing.checksOk || !m_picture || !doc->elements.isEmpty());
+    if (treeShowsAll && drawing.checksOk) {
+        if (!m_picture) {
+            message = tr("The picture saved with this Brovix document is damaged; the document is shown from "
+                         "its own marks and background.");
+            m_readState = ReadRecovered;
+        }
+    } else if (treeShowsAll) {
+        message = tr("The drawing in this Brovix document does not match its check value and may be damaged; "
+                     "it is shown as far as it could be read.")
+            + QLatin1Char(' ') + leftAsItIs;
+        m_readState = ReadPartly;
+    } else if (doc || drawing.present) {
+        if (doc && doc->readFailed())
+            message = failure;
+        else if (doc && doc->backgroundLost())
+            message = tr("The background picture of this Brovix document could not be read.");
+        else
+            message = tr("Part of this file is damaged and could not be read.");
+        if (m_picture) {
+            // The saved picture shows every mark: more than a part of them.
+            message += QLatin1Char('\n') + tr("The picture saved with it is shown instead; its marks are part of "
+                                              "that picture.");
+            if (doc) {
+                doc->clearElements();
+                delete doc;
+                doc = nullptr;
+            }
+        } else {
+            message += QLatin1Char('\n') + tr("Only what could be read is shown.");
+        }
+        message += QLatin1Char(' ') + leftAsItIs;
+        m_readState = doc || m_picture ? ReadPartly : ReadNothing;
+    } else if (!m_picture) {
+        message = tr("This file holds no picture and no Brovix document that can be read.") + QLatin1Char(' ')
+                  + leftAsItIs;
+        m_readState = ReadNothing;
+    }
+    m_document = doc;
     if (!m_document) {
         m_document = new DBrovix(this, doGivenPicture, m_picture);
         m_document->setTitle(m_title);
+    }
+    if (!message.isEmpty()) {
+        writeLog(QStringLiteral("Reading ") + path + QStringLiteral(": ") + message);
+        DocumentHost::instance()->showMessage(message);
     }
 }
 

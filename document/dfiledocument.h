@@ -61,6 +61,18 @@ public:
     bool finishSave(const DFileWrite& write);
     QString errorString() const;
 
+    // How much of its file loadFile() could read.
+    enum ReadState {
+        ReadWhole,      // all of it (also: nothing was read from a file)
+        ReadRecovered,  // damaged, but what is shown holds all the file showed
+        ReadPartly,     // only a part is shown
+        ReadNothing     // nothing could be shown
+    };
+    ReadState readState() const { return m_readState; }
+    // Writing the document over the file it came from loses nothing that
+    // the file held.
+    bool mayWriteOverFile() const { return m_readState == ReadWhole || m_readState == ReadRecovered; }
+
     static QPixmap openImageFile(const QString& path);
     static QString titleFromPath(const QString& path);
     static QString dateTitle();
@@ -77,4 +89,5 @@ private:
     bool m_saved = false;
     bool m_blank = false;
     QString m_error;
+    ReadState m_readState = ReadWhole;
 };

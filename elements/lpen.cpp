@@ -102,8 +102,14 @@ void LPen::initItem()
 LPen* LPen::fromSvgPath(const QString& pathText, double lineWidth, const QColor& strokeColor,
                         const QColor& fillColor)
 {
+    return fromPathData(parsePathData(pathText), lineWidth, strokeColor, fillColor);
+}
+
+LPen* LPen::fromPathData(const PathData& data, double lineWidth, const QColor& strokeColor,
+                         const QColor& fillColor)
+{
     qDebug() << "LPen colors" << strokeColor << fillColor;
-    return new LPen(parsePathData(pathText), lineWidth, strokeColor, fillColor);
+    return new LPen(data, lineWidth, strokeColor, fillColor);
 }
 
 bool LPen::isHighlighter() const

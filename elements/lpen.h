@@ -20,6 +20,9 @@ public:
 
     static LPen* fromSvgPath(const QString& pathText, double lineWidth, const QColor& strokeColor,
                              const QColor& fillColor);
+    // The same from path text already parsed.
+    static LPen* fromPathData(const PathData& data, double lineWidth, const QColor& strokeColor,
+                              const QColor& fillColor);
 
     void setPoints(const QList<QPointF>& controlPoints);
     bool isHighlighter() const;

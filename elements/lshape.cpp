@@ -2,6 +2,7 @@
 
 #include "app/uiutils.h"
 #include "document/dbrovix.h"
+#include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "document/pathdata.h"
 #include "elements/bxgraphicspathitem.h"
@@ -93,8 +94,8 @@ void updateShapeItem(QGraphicsPathItem* item, DElement* element)
             break;
         case ekRoundedRectangle: {
             const QRectF r = normalizedRectF(a, b);
-            const int w = int(r.width());
-            const int h = int(r.height());
+            const int w = truncToInt(r.width());
+            const int h = truncToInt(r.height());
             const double radius = roundedCornerRadius(w, h);
             path.addRoundedRect(QRectF(r.x(), r.y(), w, h), radius, radius, Qt::AbsoluteSize);
             break;
@@ -187,7 +188,7 @@ LShape* LShape::fromEllipseDom(const QVariantMap& node, double lineWidth,
     const double rx = readDomDoubleOr(node, QStringLiteral("xradius"), 10.0);
     double ry = rx;
     readDomDouble(node, QStringLiteral("yradius"), ry);
-    if (!finitePoint(centre) || !std::isfinite(rx) || !std::isfinite(ry))
+    if (!isPlausiblePoint(centre) || !isPlausibleLength(rx) || !isPlausibleLength(ry))
         return nullptr;
     LShape* shape = new LShape(skEllipse, lineWidth, strokeColor, fillColor);
     shape->firstPoint = centre - QPointF(rx, ry);
@@ -204,7 +205,7 @@ LShape* LShape::fromLineDom(const QVariantMap& node, double lineWidth, const QCo
         return nullptr;
     if (!readDomMap(node, QStringLiteral("endPoint"), endMap) || !readPointFromMap(endMap, end))
         return nullptr;
-    if (!finitePoint(start) || !finitePoint(end))
+    if (!isPlausiblePoint(start) || !isPlausiblePoint(end))
         return nullptr;
     LShape* shape = new LShape(skLine, lineWidth, strokeColor, QColor());
     shape->firstPoint = start;

@@ -188,7 +188,7 @@ void LStamp::rebuildGeometry()
     ringItem->setScale(s);
 
     const QPointF d = centreOffset(stampType);
-    centreItem->setPos(cx - qRound(s * d.x()), cy - qRound(s * d.y()));
+    centreItem->setPos(cx - roundToInt(s * d.x()), cy - roundToInt(s * d.y()));
     centreItem->setScale(s);
 
     if (tailVisible)
@@ -213,10 +213,10 @@ void LStamp::setTextItemPosition()
     const double s = stampScale;
     const double cx = centre.x(), cy = centre.y();
     if (labelSide == 2) {
-        labelItem->setPos(cx + qRound(18 * s), cy + qRound(-15 * s));
+        labelItem->setPos(cx + roundToInt(18 * s), cy + roundToInt(-15 * s));
     } else if (labelSide == 1) {
-        const int width = int(labelItem->boundingRect().width() * s);
-        labelItem->setPos(cx - qRound(18 * s) - width, cy - qRound(15 * s));
+        const int width = truncToInt(labelItem->boundingRect().width() * s);
+        labelItem->setPos(cx - roundToInt(18 * s) - width, cy - roundToInt(15 * s));
     }
 }
 
@@ -370,14 +370,14 @@ bool LStamp::canMoveHandle(int handle, const QPointF& p)
     if (handle != 0)
         return false;
     const double s = stampScale;
-    const int side = qRound(56 * s);
+    const int side = roundToInt(56 * s);
     const QRectF ringSquare(centre.x() - 28 * s, centre.y() - 28 * s, side, side);
     if (ringSquare.contains(p)) {
         hideTail();
         return true;
     }
-    const QRect box(qRound(stampRect.x()), qRound(stampRect.y()), qRound(stampRect.width()),
-                    qRound(stampRect.height()));
+    const QRect box(roundToInt(stampRect.x()), roundToInt(stampRect.y()), roundToInt(stampRect.width()),
+                    roundToInt(stampRect.height()));
     const double angle = angleAroundCenter(p, box);
     const int v = 360 - int(angle * 360 / kTwoPi);
     const int q = v / 45, r = v % 45;

@@ -1,6 +1,7 @@
 #include "elements/ltext.h"
 
 #include "document/dbrovix.h"
+#include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "elements/bxgraphicstextitem.h"
 
@@ -11,12 +12,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
-
-namespace {
-
-const int kMaxTextLength = 256;
-
-} // namespace
 
 double textPointSize(int thicknessClass)
 {
@@ -194,7 +189,7 @@ void LText::editorInFocus()
 
 void LText::editorLostFocus()
 {
-    m_text = cutText(editorPlainText(editor).trimmed(), kMaxTextLength);
+    m_text = cutText(editorPlainText(editor).trimmed(), DocumentLimits::maxTextLength);
     fillItem->setText(m_text);
     fillItem->show();
     outlineItem->setText(m_text);

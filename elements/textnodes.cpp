@@ -1,13 +1,13 @@
 // Reading of the "Text" and "Stamp" nodes of the document tree and the
 // linking of stamps to their captions.
 #include "document/dbrovix.h"
+#include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
 #include "elements/treenodes.h"
 
 #include <QSet>
-#include <cmath>
 
 LText* findElementByGuid(const QList<DElement*>& elements, const QString& guid)
 {
@@ -37,13 +37,17 @@ bool DBrovix::readText(const QVariantMap& node)
         return false;
     }
     QPointF origin;
-    if (!readPointFromMap(originMap, origin) || !std::isfinite(origin.x()) || !std::isfinite(origin.y())) {
+    if (!readPointFromMap(originMap, origin) || !isPlausiblePoint(origin)) {
         setDomError("text element has a malformed 'origin' dictionary");
         return false;
     }
     QString text;
     if (!readDomString(node, QStringLiteral("text"), text)) {
         setDomError("text element has 'text' key that isn't a string");
+        return false;
+    }
+    if (text.size() > DocumentLimits::maxTextLength) {
+        setDomError("text element holds more characters than a text may have");
         return false;
     }
     QString guid;
@@ -67,7 +71,7 @@ bool DBrovix::readText(const QVariantMap& node)
     double exact = 0;
     // Compared as the element will hold it (single precision), so that a
     // size a hair below a whole one never rounds up to a larger text.
-    if (readDomDouble(node, QStringLiteral("lineWidth"), exact) && std::isfinite(exact)
+    if (readDomDouble(node, QStringLiteral("lineWidth"), exact) && isPlausibleLength(exact)
         && truncToInt(double(float(exact))) == size)
         pointSize = exact;
     const QColor colour = readDomColor(node, QStringLiteral("fillColor"), QColor(255, 0, 0));
@@ -85,8 +89,8 @@ bool DBrovix::readStamp(const QVariantMap& node)
         return false;
     }
     QRectF frame;
-    if (!readDomRect(node, QStringLiteral("frame"), frame) || !std::isfinite(frame.x())
-        || !std::isfinite(frame.y()) || !std::isfinite(frame.width()) || !std::isfinite(frame.height())) {
+    if (!readDomRect(node, QStringLiteral("frame"), frame) || !isPlausiblePoint(frame.topLeft())
+        || !isPlausiblePoint(QPointF(frame.width(), frame.height()))) {
         setDomError("stamp elements contains invalid frame");
         return false;
     }

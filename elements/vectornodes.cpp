@@ -1,13 +1,13 @@
 // Reading of the "Vector" nodes of the document tree: pen strokes, shapes
 // and arrows.
 #include "document/dbrovix.h"
+#include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "elements/larrow.h"
 #include "elements/lpen.h"
 #include "elements/lshape.h"
 
 #include <QDebug>
-#include <cmath>
 
 namespace {
 
@@ -26,13 +26,31 @@ bool readVertices(const QVariantMap& extension, QList<QPointF>& vertices)
             return false;
         }
         QPointF p;
-        if (!readPointFromMap(entry.toMap(), p) || !finitePoint(p)) {
+        if (!readPointFromMap(entry.toMap(), p) || !isPlausiblePoint(p)) {
             setDomError("polygon vertice structure contains malformed point object");
             return false;
         }
         vertices.append(p);
     }
     return true;
+}
+
+// A pen stroke from its path text; null with the complaint stored when it
+// has more points than a stroke may have or points beyond any picture.
+LPen* readPenStroke(const QString& path, double lineWidth, const QColor& stroke, const QColor& fill)
+{
+    const PathData data = parsePathData(path);
+    if (data.size() > DocumentLimits::maxStrokePoints) {
+        setDomError("pen stroke holds more points than a stroke may have");
+        return nullptr;
+    }
+    for (const PathCommand& c : data) {
+        if (!isPlausiblePoint(c.p1) || !isPlausiblePoint(c.p2) || !isPlausiblePoint(c.p3)) {
+            setDomError("pen stroke has a point beyond any picture");
+            return nullptr;
+        }
+    }
+    return LPen::fromPathData(data, lineWidth, stroke, fill);
 }
 
 } // namespace
@@ -49,14 +67,16 @@ bool DBrovix::readVector(const QVariantMap& node)
         return false;
     }
     double lineWidth = readDomDoubleOr(node, QStringLiteral("lineWidth"), 2.0);
-    if (!std::isfinite(lineWidth))
+    if (!isPlausibleLength(lineWidth))
         lineWidth = 2.0;
     const QColor stroke = readDomColor(node, QStringLiteral("strokeColor"), QColor());
     const QColor fill = readDomColor(node, QStringLiteral("fillColor"), QColor());
 
     DElement* element = nullptr;
     if (!node.contains(QStringLiteral("extension"))) {
-        element = LPen::fromSvgPath(path, lineWidth, stroke, fill);
+        element = readPenStroke(path, lineWidth, stroke, fill);
+        if (!element)
+            return false;
     } else {
         QVariantMap extension;
         if (!readDomMap(node, QStringLiteral("extension"), extension)) {
@@ -83,15 +103,15 @@ bool DBrovix::readVector(const QVariantMap& node)
         } else if (type.compare(QLatin1String("arrow"), Qt::CaseInsensitive) == 0) {
             QPointF start, end;
             double size = 0;
-            if (!readDomPoint(extension, QStringLiteral("startPoint"), start) || !finitePoint(start)) {
+            if (!readDomPoint(extension, QStringLiteral("startPoint"), start) || !isPlausiblePoint(start)) {
                 setDomError("arrow has invalid or missing start point");
                 return false;
             }
-            if (!readDomPoint(extension, QStringLiteral("endPoint"), end) || !finitePoint(end)) {
+            if (!readDomPoint(extension, QStringLiteral("endPoint"), end) || !isPlausiblePoint(end)) {
                 setDomError("arrow has invalid or missing end point");
                 return false;
             }
-            if (!readDomDouble(extension, QStringLiteral("toolArrowSize"), size) || !std::isfinite(size)) {
+            if (!readDomDouble(extension, QStringLiteral("toolArrowSize"), size) || !isPlausibleLength(size)) {
                 setDomError("arror has invalid or missing size");
                 return false;
             }
@@ -133,7 +153,9 @@ bool DBrovix::readVector(const QVariantMap& node)
             }
         } else {
             qDebug() << "Vector with unknown type '" << type << "' found in DOM.";
-            element = LPen::fromSvgPath(path, lineWidth, stroke, fill);
+            element = readPenStroke(path, lineWidth, stroke, fill);
+            if (!element)
+                return false;
         }
     }
     element->rebuildGeometry();

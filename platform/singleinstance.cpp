@@ -105,13 +105,46 @@ SingleInstance::SingleInstance(const QString &appId, QObject *parent)
     if (!m_primary)
         return;
 
-    QLocalServer::removeServer(m_serverPath);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->setMaxPendingConnections(8);
+    m_server->setMaxPendingConnections(MaxConnections);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    if (!m_server->listen(m_serverPath))
+    if (!listen())
         qWarning("single instance: can't listen: %s", qPrintable(m_server->errorString()));
+    auto *watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, &SingleInstance::keepListening);
+    watch->start(RelistenMs);
+}
+
+bool SingleInstance::listen()
+{
+    // We hold the lock: whatever is at the path is ours from before.
+    QLocalServer::removeServer(m_serverPath);
+    return m_server->listen(m_serverPath);
+}
+
+void SingleInstance::keepListening()
+{
+    if (isListening())
+        return;
+    m_server->close();
+    if (listen())
+        qWarning("single instance: listening again");
+}
+
+bool SingleInstance::isListening() const
+{
+    // After a failed accept the server has closed its socket and removed
+    // its file, yet still says it listens: the file tells.
+    return m_server && m_server->isListening() && QFileInfo::exists(m_serverPath);
+}
+
+int SingleInstance::connectionCount() const
+{
+    int n = 0;
+    for (const QPointer<QLocalSocket> &socket : m_connections)
+        n += socket ? 1 : 0;
+    return n;
 }
 
 SingleInstance::~SingleInstance()
@@ -157,6 +190,17 @@ bool SingleInstance::sendMessage(const QString &text, int timeoutMs)
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        m_connections.removeAll(QPointer<QLocalSocket>());
+        m_connections.append(socket);
+        // A flood of connections that never finish is cut off at the
+        // oldest, so that the newest (a real sender) is still heard.
+        while (m_connections.size() > MaxConnections) {
+            QLocalSocket *oldest = m_connections.takeFirst();
+            if (oldest) {
+                oldest->abort();
+                oldest->deleteLater();
+            }
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // A peer that never finishes its message is cut off.

@@ -1,5 +1,6 @@
 #include "app/startup/startup.h"
 
+#include "app/appsettings.h"
 #include "app/asession.h"
 #include "app/utils.h"
 #include "platform/qtsingleapplication.h"
@@ -96,6 +97,7 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
         return 0;
     }
 
+    AppSettings::instance()->protectPlainToken();
     NCore::readServerConfig();
     NCore::applyProxySettings();
 
@@ -116,5 +118,5 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
     }
     const int result = app.exec();
     window.reset();
-    return result;
+    return ASession::exitStatus(result);
 }

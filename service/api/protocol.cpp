@@ -25,6 +25,16 @@ constexpr std::size_t kLargestRecord = std::max({JUMA_ALL_RECORDS(JUMA_RECORD_SI
 // A tree node of std::set / std::map beside its value.
 constexpr uint64_t kNodeOverhead = 4 * sizeof(void*);
 
+// A type byte from the peer becomes a TType only once it is known to be one.
+// Thrift's own reader stores any byte in the enumeration, which then holds a
+// value it cannot represent: undefined behaviour at the first comparison.
+TType checkedType(int8_t byte)
+{
+    if (byte < ::apache::thrift::protocol::T_STOP || byte > ::apache::thrift::protocol::T_UTF16)
+        throw TProtocolException(TProtocolException::INVALID_DATA, "unknown wire type");
+    return static_cast<TType>(byte);
+}
+
 } // namespace
 
 BoundedBinaryProtocol::BoundedBinaryProtocol(std::shared_ptr<::apache::thrift::transport::TTransport> transport)
@@ -81,25 +91,93 @@ void BoundedBinaryProtocol::charge(uint64_t count, uint64_t each)
     m_left -= count * each;
 }
 
+uint32_t BoundedBinaryProtocol::readMessageBegin_virt(std::string& name,
+                                                      ::apache::thrift::protocol::TMessageType& messageType,
+                                                      int32_t& seqid)
+{
+    using namespace ::apache::thrift::protocol;
+    int32_t sz = 0;
+    uint32_t result = readI32(sz);
+    int type = 0;
+    if (sz < 0) {
+        if ((sz & VERSION_MASK) != VERSION_1)
+            throw TProtocolException(TProtocolException::BAD_VERSION, "Bad version identifier");
+        type = sz & 0x000000ff;
+        result += readString(name);
+    } else {
+        if (strict_read_)
+            throw TProtocolException(TProtocolException::BAD_VERSION,
+                                     "No version identifier... old protocol client in strict mode?");
+        int8_t byte = 0;
+        result += readStringBody(name, sz);
+        result += readByte(byte);
+        type = byte;
+    }
+    result += readI32(seqid);
+    if (type < T_CALL || type > T_ONEWAY)
+        throw TProtocolException(TProtocolException::INVALID_DATA, "unknown message type");
+    messageType = static_cast<TMessageType>(type);
+    return result;
+}
+
+uint32_t BoundedBinaryProtocol::readFieldBegin_virt(std::string& name, TType& fieldType, int16_t& fieldId)
+{
+    name.clear();
+    int8_t type = 0;
+    const uint32_t result = readByte(type);
+    fieldType = checkedType(type);
+    if (fieldType == ::apache::thrift::protocol::T_STOP) {
+        fieldId = 0;
+        return result;
+    }
+    return result + readI16(fieldId);
+}
+
+uint32_t BoundedBinaryProtocol::readSize(uint32_t& size)
+{
+    int32_t n = 0;
+    const uint32_t result = readI32(n);
+    if (n < 0)
+        throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
+    if (container_limit_ && n > container_limit_)
+        throw TProtocolException(TProtocolException::SIZE_LIMIT);
+    size = uint32_t(n);
+    return result;
+}
+
 uint32_t BoundedBinaryProtocol::readListBegin_virt(TType& elemType, uint32_t& size)
 {
-    const uint32_t n = Base::readListBegin(elemType, size);
+    int8_t e = 0;
+    uint32_t result = readByte(e);
+    elemType = checkedType(e);
+    result += readSize(size);
+    checkReadBytesAvailable(::apache::thrift::protocol::TList(elemType, int(size)));
     charge(size, elementCost(elemType));
-    return n;
+    return result;
 }
 
 uint32_t BoundedBinaryProtocol::readSetBegin_virt(TType& elemType, uint32_t& size)
 {
-    const uint32_t n = Base::readSetBegin(elemType, size);
+    int8_t e = 0;
+    uint32_t result = readByte(e);
+    elemType = checkedType(e);
+    result += readSize(size);
+    checkReadBytesAvailable(::apache::thrift::protocol::TSet(elemType, int(size)));
     charge(size, kNodeOverhead + elementCost(elemType));
-    return n;
+    return result;
 }
 
 uint32_t BoundedBinaryProtocol::readMapBegin_virt(TType& keyType, TType& valType, uint32_t& size)
 {
-    const uint32_t n = Base::readMapBegin(keyType, valType, size);
+    int8_t k = 0, v = 0;
+    uint32_t result = readByte(k);
+    result += readByte(v);
+    keyType = checkedType(k);
+    valType = checkedType(v);
+    result += readSize(size);
+    checkReadBytesAvailable(::apache::thrift::protocol::TMap(keyType, valType, int(size)));
     charge(size, kNodeOverhead + elementCost(keyType) + elementCost(valType));
-    return n;
+    return result;
 }
 
 uint32_t BoundedBinaryProtocol::readString_virt(std::string& str)
@@ -124,7 +202,9 @@ uint32_t BoundedBinaryProtocol::skip_virt(TType type)
         int& depth;
         ~Leave() { --depth; }
     } leave{m_skipping};
-    return Base::skip_virt(type);
+    // Thrift's own skip reads nested headers through the unchecked binary
+    // reader; through the base class they come to the checked ones above.
+    return ::apache::thrift::protocol::skip(static_cast<::apache::thrift::protocol::TProtocol&>(*this), type);
 }
 
 std::shared_ptr<BoundedBinaryProtocol>

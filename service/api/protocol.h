@@ -8,7 +8,8 @@
 // A read budget therefore charges every string's length and every element
 // that a list, set or map announces (at the in-memory size of its kind)
 // before anything is allocated, and ends the read with a SIZE_LIMIT
-// TProtocolException when a reply would need more than its budget.
+// TProtocolException when a reply would need more than its budget. Type
+// bytes from the peer are checked before they are taken as enumeration values.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,10 @@ public:
     // What one element of a container of this wire type is charged.
     static uint64_t elementCost(::apache::thrift::protocol::TType type);
 
+    uint32_t readMessageBegin_virt(std::string& name, ::apache::thrift::protocol::TMessageType& messageType,
+                                   int32_t& seqid) override;
+    uint32_t readFieldBegin_virt(std::string& name, ::apache::thrift::protocol::TType& fieldType,
+                                 int16_t& fieldId) override;
     uint32_t readListBegin_virt(::apache::thrift::protocol::TType& elemType, uint32_t& size) override;
     uint32_t readSetBegin_virt(::apache::thrift::protocol::TType& elemType, uint32_t& size) override;
     uint32_t readMapBegin_virt(::apache::thrift::protocol::TType& keyType,
@@ -53,6 +58,7 @@ public:
 
 private:
     void charge(uint64_t count, uint64_t each);
+    uint32_t readSize(uint32_t& size);
 
     bool m_budgeted = false;
     uint64_t m_left = 0;

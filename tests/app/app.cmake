@@ -20,4 +20,4 @@ brovix_test(tst_app_commandline SOURCES ${BROVIX_TEST_DIR}/tst_app_commandline.c
             AREAS app app_startup platform)
 # The built program itself ($BROVIX_BINARY_DIR/brovix), under a private X server.
 brovix_test(tst_app_program SOURCES ${BROVIX_TEST_DIR}/tst_app_program.cpp
-            X11 TIMEOUT 120)
+            X11 TIMEOUT 300)

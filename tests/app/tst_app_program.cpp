@@ -1,6 +1,8 @@
 // The built program itself: started under a private X server with XDG
 // folders of its own, as a user starts it.
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString programPath()
@@ -163,6 +166,53 @@ bool waitFor(const std::function<bool()> &condition, int ms = 15000)
     return true;
 }
 
+// Opens a thousand connections to the socket given, says nothing on them,
+// prints how many it holds and keeps them until its input closes.
+const char kFlood[] = R"(
+import socket, sys
+held = []
+for i in range(1000):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.connect(sys.argv[1])
+        held.append(s)
+    except OSError:
+        s.close()
+print(len(held), flush=True)
+sys.stdin.read()
+)";
+
+// A field of /proc/<pid>/status in KiB (VmHWM: the peak resident size).
+qint64 statusKiB(qint64 pid, const char *field)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The main window, not a message box (far smaller) beside it.
+bool isMainWindowSized(Window window)
+{
+    XWindowAttributes attrs;
+    return XGetWindowAttributes(QX11Info::display(), window, &attrs) && attrs.width >= 600 && attrs.height >= 400;
+}
+
+// Keys typed into a window as a user types them.
+bool typeInto(Window window, const char *keys)
+{
+    const QString id = QString::number(window);
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+               == 0
+           && QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QLatin1String(keys)})
+                  == 0;
+}
+
 // A plain second start: it must hand over to the running one and end.
 // Its exit code, or -1 when it did not start or end normally in time.
 int startSecondInstance(const Home &home)
@@ -293,6 +343,156 @@ private slots:
         QCOMPARE(first.process->state(), QProcess::Running);
     }
 
+    // A program of the same user opens a thousand connections to the
+    // channel and holds them: the running instance keeps few of them, and a
+    // second start still reaches it.
+    void secondStartWakesTheFirstAfterAFlood()
+    {
+        Home home;
+        Brovix first;
+        first.start(home, {QStringLiteral("-start-on-hide")});
+        QVERIFY(first.process->waitForStarted(5000));
+        QVERIFY(waitFor([&] { return home.count(QStringLiteral("Primary screen size ")) == 1; }));
+        const QString channel = home.environment().value(QStringLiteral("XDG_RUNTIME_DIR"))
+                                + QStringLiteral("/Brovix-") + QString::number(getuid()) + QStringLiteral(".sock");
+        QVERIFY(QFileInfo::exists(channel));
+
+        QProcess flood;
+        flood.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        flood.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kFlood), channel});
+        QVERIFY2(flood.waitForStarted(10000), "python3 is needed for the flood");
+        QVERIFY(flood.waitForReadyRead(60000));
+        const int held = flood.readLine().trimmed().toInt();
+        QVERIFY2(held >= 900, qPrintable(QString::number(held)));
+        const int descriptors = QDir(QStringLiteral("/proc/%1/fd").arg(first.process->processId()))
+                                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+        qInfo("flood of %d connections held; the running instance has %d descriptors open", held, descriptors);
+        QVERIFY2(descriptors < 200, qPrintable(QString::number(descriptors)));
+
+        // While the flood still holds its connections, and after it is gone.
+        QCOMPARE(startSecondInstance(home), 0);
+        QVERIFY2(waitFor([&] { return windowsOf(first.process->processId()).contains(topWindow()); }, 5000),
+                 "the flooded instance was not woken");
+        flood.closeWriteChannel();
+        QVERIFY(flood.waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(channel));
+        QCOMPARE(startSecondInstance(home), 0);
+        QCOMPARE(home.count(QStringLiteral("Primary screen size ")), 1);
+        QCOMPARE(first.process->state(), QProcess::Running);
+    }
+
+    // Hostile and damaged documents, written by a stranger to the format,
+    // handed over with -rich and saved back as the desktop note application
+    // asks: every message box is answered, and the file ends no worse than
+    // it was, the exit status saying whether it was written.
+    void hostileFilesSavedBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("told");  // in the log; empty: nothing
+        const QString partly = QStringLiteral("Save back refused: Only part of this file could be read");
+        const QString frame = QStringLiteral("document frame cannot be drawn");
+        QTest::newRow("whole") << "whole.png" << true << "";
+        QTest::newRow("cut short in the tree") << "cut-in-tree.png" << false << partly;
+        QTest::newRow("cut short in the background") << "cut-in-background.png" << false << partly;
+        QTest::newRow("picture data check value") << "picture-data-check.png" << true
+                                                  << "picture saved with this Brovix document is damaged";
+        QTest::newRow("picture header check value") << "picture-header-check.png" << true
+                                                    << "picture saved with this Brovix document is damaged";
+        QTest::newRow("picture and tree check values") << "picture-and-tree-check.png" << false << partly;
+        QTest::newRow("frame 1e10 wide") << "frame-1e10.png" << false << frame;
+        QTest::newRow("frame 1e308 high") << "frame-1e308.png" << false << frame;
+        QTest::newRow("frame 30000 squared") << "frame-30000-squared.png" << false << frame;
+        QTest::newRow("frame at -1e308") << "frame-at-minus-1e308.png" << false << frame;
+        QTest::newRow("marks at +-1e308") << "marks-at-1e308.png" << false << "invalid line vector element";
+        QTest::newRow("picture claims 60000 squared") << "picture-claims-60000-squared.png" << false << partly;
+        QTest::newRow("text chunk claims 2 GiB") << "text-chunk-claims-2GiB.png" << false << partly;
+        QTest::newRow("a million strokes") << "million-strokes.png" << false
+                                           << "document tree is larger than a document may be";
+        QTest::newRow("100000 texts") << "hundred-thousand-texts.png" << false
+                                      << "document holds more marks than a document may have";
+        QTest::newRow("a million characters") << "million-characters.png" << false
+                                              << "text element holds more characters than a text may have";
+        QTest::newRow("a stroke of 200000 points") << "long-stroke.png" << false
+                                                   << "pen stroke holds more points than a stroke may have";
+        QTest::newRow("text far away") << "text-far-away.png" << false
+                                       << "text element has a malformed 'origin' dictionary";
+        QTest::newRow("not a picture") << "not-a-picture.png" << false << partly;
+    }
+
+    void hostileFilesSavedBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        QFETCH(QString, told);
+        if (!m_corpus) {
+            m_corpus.reset(new QTemporaryDir);
+            const QString script = qEnvironmentVariable("BROVIX_SOURCE_DIR")
+                                   + QStringLiteral("/tests/app/hostile_documents.py");
+            QCOMPARE(QProcess::execute(QStringLiteral("python3"), {script, m_corpus->path()}), 0);
+        }
+        Home home;
+        QTemporaryDir work;
+        const QString path = work.filePath(name);
+        QVERIFY(QFile::copy(m_corpus->filePath(name), path));
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        Brovix b;
+        QElapsedTimer clock;
+        clock.start();
+        b.start(home, {QStringLiteral("-rich"), path});
+        QVERIFY(b.process->waitForStarted(5000));
+        const qint64 pid = b.process->processId();
+        qint64 peak = 0;
+        int boxes = 0;
+        bool asked = false;
+        // Answers every box, then asks for the save back once.
+        while (b.process->state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+            peak = qMax(peak, statusKiB(pid, "VmHWM:"));
+            Window main = 0, box = 0;
+            for (Window w : windowsOf(pid))
+                (isMainWindowSized(w) ? main : box) = w;
+            if (box) {
+                typeInto(box, "Return");
+                ++boxes;
+                QTest::qWait(200);
+            } else if (main && !asked) {
+                QTest::qWait(300);  // a box may still be on its way
+                if (windowsOf(pid).size() == 1)
+                    asked = typeInto(main, "ctrl+shift+u");
+            } else {
+                QTest::qWait(50);
+            }
+        }
+        const qint64 took = clock.elapsed();
+        QVERIFY2(b.process->state() == QProcess::NotRunning, "the program did not end after its save back");
+        qInfo("%s: %lld ms, peak resident %lld MiB, %d boxes answered, exit status %d", qPrintable(name), took,
+              peak / 1024, boxes, b.process->exitCode());
+        QCOMPARE(b.process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(b.process->exitCode(), written ? 0 : 1);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray after = original.readAll();
+        const QString log = home.logLines().join(QLatin1Char('\n'));
+        if (written) {
+            // Written back whole: a picture any reader opens, and the
+            // drawing with it.
+            QVERIFY(!after.isEmpty());
+            QImage image;
+            QVERIFY(image.loadFromData(after, "PNG"));
+            QVERIFY(after.contains("bxMf"));
+        } else {
+            QVERIFY2(after == before, "the file was changed");
+            QVERIFY2(log.contains(QStringLiteral("Save back refused: ")), qPrintable(log));
+            QVERIFY2(boxes >= 1, "the user was not told");
+        }
+        if (!told.isEmpty())
+            QVERIFY2(log.contains(told), qPrintable(log));
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void richStartRunsAsItsOwnInstance()
     {
         Home home;
@@ -311,6 +511,9 @@ private slots:
         QCOMPARE(rich.process->state(), QProcess::Running);
         QCOMPARE(first.process->state(), QProcess::Running);
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_corpus;
 };
 
 QTEST_MAIN(TstAppProgram)

@@ -229,6 +229,44 @@ private slots:
         QCOMPARE(AppSettings::instance()->longAuthToken(), QStringLiteral("S=s1:U=plain:H=abc"));
     }
 
+    // At start a token found in clear moves to the keyring, or without one
+    // out of the file for this run only; a protected or absent one is left.
+    void plainTokenMovesOutOfTheFileAtStart_data()
+    {
+        QTest::addColumn<bool>("keyring");
+        QTest::newRow("keyring") << true;
+        QTest::newRow("no keyring") << false;
+    }
+    void plainTokenMovesOutOfTheFileAtStart()
+    {
+        QFETCH(bool, keyring);
+        writeRawLine("kLongAuthToken=S=s1:U=plain:H=feedface");
+        m_store->setAvailable(keyring);
+        AppSettings::instance()->protectPlainToken();
+        QFile f(iniPath());  // as it is on disk now, without a further sync
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("feedface"));
+        QCOMPARE(AppSettings::instance()->longAuthToken(), QStringLiteral("S=s1:U=plain:H=feedface"));
+        AppSettings::resetForTesting();  // the next run
+        QCOMPARE(AppSettings::instance()->hasLongAuthToken(), keyring);
+        QCOMPARE(AppSettings::instance()->longAuthToken(),
+                 keyring ? QStringLiteral("S=s1:U=plain:H=feedface") : QString());
+    }
+    void protectedOrAbsentTokenIsLeftAtStart()
+    {
+        AppSettings::instance()->protectPlainToken();
+        QVERIFY(!AppSettings::instance()->hasLongAuthToken());
+        QVERIFY(!iniBytes().contains("kLongAuthToken"));
+
+        AppSettings::instance()->setLongAuthToken(QStringLiteral("kept-token"));
+        AppSettings::resetForTesting();
+        m_store->setAvailable(false);  // the keyring is not up yet
+        AppSettings::instance()->protectPlainToken();
+        m_store->setAvailable(true);
+        AppSettings::resetForTesting();
+        QCOMPARE(AppSettings::instance()->longAuthToken(), QStringLiteral("kept-token"));
+    }
+
     // A marker whose keyring entry can't be read is no token.
     void unreadableProtectedTokenIsAbsent()
     {

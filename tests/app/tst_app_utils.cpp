@@ -53,6 +53,48 @@ private slots:
         QVERIFY(ensureDataFolder());  // again: nothing to do
     }
 
+    // A folder left open to others by an earlier version or by hand is made
+    // user-only at start; what is in it stays.
+    void existingDataFolderBecomesUserOnly_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0755") << 0755;
+        QTest::newRow("0750") << 0750;
+        QTest::newRow("0711") << 0711;
+        QTest::newRow("0777") << 0777;
+        QTest::newRow("0700") << 0700;
+    }
+    void existingDataFolderBecomesUserOnly()
+    {
+        QFETCH(int, mode);
+        const QByteArray dir = QFile::encodeName(QDir::cleanPath(dataFolderPath()));
+        QVERIFY(QDir().mkpath(dataFolderPath()));
+        touch(logFilePath());
+        QCOMPARE(chmod(dir.constData(), mode_t(mode)), 0);
+        QVERIFY(ensureDataFolder());
+        struct stat st;
+        QCOMPARE(stat(dir.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QVERIFY(QFileInfo::exists(logFilePath()));
+    }
+
+    // A data folder that is a link is someone's own arrangement: the folder
+    // it points to is left as it is.
+    void linkedDataFolderIsLeftAlone()
+    {
+        QTemporaryDir target;
+        QVERIFY(target.isValid());
+        const QByteArray targetPath = QFile::encodeName(target.path());
+        QCOMPARE(chmod(targetPath.constData(), 0755), 0);
+        QVERIFY(QDir().mkpath(dataLocation()));
+        QVERIFY(QFile::link(target.path(), QDir::cleanPath(dataFolderPath())));
+        QVERIFY(ensureDataFolder());
+        struct stat st;
+        QCOMPARE(stat(targetPath.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0755);
+        QFile::remove(QDir::cleanPath(dataFolderPath()));
+    }
+
     void writeLogAppendsLinesAsGiven()
     {
         writeLog(QStringLiteral("lost"));  // no data folder yet: silently dropped

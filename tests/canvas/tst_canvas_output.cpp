@@ -103,6 +103,8 @@ private slots:
     void saveBack_data();
     void saveBack();
     void saveBackFailureKeepsEdits();
+    void saveBackLeavesWhatCannotBeWrittenSoundly_data();
+    void saveBackLeavesWhatCannotBeWrittenSoundly();
 
     void copySelectionMarksClipboard();
     void copyWithoutSelectionIsWholePicture();
@@ -525,6 +527,73 @@ void TstCanvasOutput::saveBack()
     QCOMPARE(back.document()->origin == doFromFile, document);
     if (document)
         QCOMPARE(back.document()->elements.size(), 2);
+    QVERIFY(!ASession::fileLeftUnsaved());
+    QCOMPARE(ASession::exitStatus(0), 0);
+}
+
+void TstCanvasOutput::saveBackLeavesWhatCannotBeWrittenSoundly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rich");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+
+    const QString partly = QStringLiteral("Only part of this file could be read");
+    const QString undrawable = QStringLiteral("could not be drawn");
+    for (int rich : {1, 0}) {
+        const char *mode = rich ? "rich" : "flat";
+        QTest::addRow("%s, tree cut short", mode) << "cut.png" << rich << "cut" << partly;
+        QTest::addRow("%s, not a picture", mode) << "noise.jpg" << rich << "noise" << partly;
+        QTest::addRow("%s, bounds beyond any picture", mode) << "huge.png" << rich << "bounds" << undrawable;
+    }
+}
+
+// The file handed over is left as it was when writing it would lose what it
+// held or give bytes no viewer opens; the user is told, and the exit status
+// says so.
+void TstCanvasOutput::saveBackLeavesWhatCannotBeWrittenSoundly()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rich);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const QString path = tmp.filePath(name);
+    QByteArray original;
+    {
+        const QPixmap picture = twoColourPicture(QSize(120, 80));
+        DBrovix doc(nullptr, doGivenPicture, &picture);
+        const QByteArray whole = doc.encode(picture, true);
+        doc.clearElements();
+        original = damage == QLatin1String("cut") ? whole.left(whole.indexOf("bxMf") + 30)
+                   : damage == QLatin1String("noise") ? QByteArray(300, 'n')
+                                                      : whole;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    ASession::setLaunchedByApp();
+    ASession::setRichMode(char(rich));
+    ASession::setFileToOpen(path);
+    CanvasPage p;
+    auto *opened = new DFileDocument(path);
+    p.doc = opened->document();
+    p.page.setDocument(p.doc);
+    if (damage == QLatin1String("bounds"))
+        p.doc->bounds = QRectF(0, 0, 1.0e10, 80);
+    p.addRect(QRectF(10, 10, 30, 30));
+
+    QScopedPointer<QString> shown(expectMessage());
+    p.page.onSaveToJandrove();
+    QVERIFY2(shown->startsWith(QStringLiteral("Nothing was saved back\n")), qPrintable(*shown));
+    QVERIFY2(shown->contains(reason), qPrintable(*shown));
+    QVERIFY(shown->endsWith(QStringLiteral("The file was left as it was.")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), original);
+    QVERIFY(p.doc->dirty);
+    QVERIFY(ASession::fileLeftUnsaved());
+    QCOMPARE(ASession::exitStatus(0), 1);
+    p.doc->clearElements();
 }
 
 void TstCanvasOutput::saveBackFailureKeepsEdits()

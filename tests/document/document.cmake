@@ -1,5 +1,5 @@
 set(BX_DOCUMENT_AREAS app platform document elements)
-foreach(t json path file model undo stored)
+foreach(t json path file model undo stored hostile)
   if(EXISTS ${BROVIX_TEST_DIR}/tst_document_${t}.cpp)
     brovix_test(tst_document_${t} SOURCES ${BROVIX_TEST_DIR}/tst_document_${t}.cpp
                 AREAS ${BX_DOCUMENT_AREAS})

@@ -11,6 +11,7 @@
 #include "document/aundostack.h"
 #include "document/dclipboard.h"
 #include "document/dfiledocument.h"
+#include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
 #include "document/variantjson.h"
 
@@ -815,7 +816,18 @@ void TestDocumentWorkflows::damagedFiles()
                 QVERIFY2(qIsFinite(r.x()) && qIsFinite(r.width()), qPrintable(variant.first));
             }
         }
-        QVERIFY2(d->readFailed() == !host->messages.isEmpty(), qPrintable(variant.first));
+        // Whatever is damaged is told, and nothing else is.
+        QVERIFY2((file.readState() != DFileDocument::ReadWhole) == !host->messages.isEmpty(),
+                 qPrintable(variant.first));
+        // What is shown holds what could be read: a picture that still
+        // decodes is shown. A file that still holds its drawing chunk, in
+        // whatever state, may be written over only by a document read whole
+        // from its tree.
+        const bool pictureReadable = !decodeImageLimited(variant.second).isNull();
+        QVERIFY2(!pictureReadable || d->hasBackground(), qPrintable(variant.first));
+        QVERIFY2(!variant.second.contains("bxMf") || !file.mayWriteOverFile()
+                     || (d->origin == doFromFile && !d->readFailed() && !d->backgroundLost()),
+                 qPrintable(variant.first));
         // What opened can be written again and opened once more.
         if (d->hasBackground() && d->bounds.width() >= 1 && d->bounds.height() >= 1) {
             const QString again = dir.filePath("again." + ext);

@@ -1297,6 +1297,10 @@ void TestWorkflows::firstDocumentFromCommandLine()
     }
     QDir(dir.path()).mkpath("folder.png");
     const QString path = dir.filePath(file);
+    // A file handed over that is there but gives nothing whole is named to
+    // the user, who learns that saving back will not touch it.
+    const bool told = launched && !picture && file != QLatin1String("missing.png");
+    QScopedPointer<BoxAnswer> box(told ? new BoxAnswer(QStringLiteral("OK")) : nullptr);
     auto w = freshWindow([&] {
         ASession::setFileToOpen(path);
         if (launched) {
@@ -1319,6 +1323,11 @@ void TestWorkflows::firstDocumentFromCommandLine()
         QVERIFY2(doc->bounds.width() >= 1 && doc->bounds.height() >= 1,
                  qPrintable(QStringLiteral("%1x%2").arg(doc->bounds.width()).arg(doc->bounds.height())));
         QCOMPARE(w->windowTitle(), QStringLiteral("Brovix"));
+        if (told) {
+            QVERIFY(box->seen());
+            QVERIFY2(box->text().contains(QStringLiteral("Saving back will leave the file as it is.")),
+                     qPrintable(box->text()));
+        }
     } else {
         // Nothing readable: the user gets a blank document to work on.
         QVERIFY(DFileDocument::currentFileDocument()->isNew());

@@ -10,6 +10,13 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +44,20 @@ int sendFromOtherProcess(const QString &text)
     while (p.state() != QProcess::NotRunning && t.elapsed() < 10000)
         QTest::qWait(10);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// A process that connects to the channel a moment after it started, says
+// nothing and holds the connection for a while: this same program started
+// with --knock.
+int knock(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QThread::msleep(300);
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromLocal8Bit(argv[2]));
+    socket.waitForConnected(2000);
+    QThread::msleep(1000);
+    return 0;
 }
 
 QByteArray frame(const QByteArray &payload, quint32 declared)
@@ -123,6 +144,61 @@ private slots:
         QCOMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), text);
         QCOMPARE(!window.isMinimized(), raises);
+    }
+
+    // A flood of connections that never say anything: only the newest few
+    // are held, and a real sender is still heard.
+    void floodHoldsFewConnections()
+    {
+        SingleInstance first(QString::fromLatin1(appId));
+        QVERIFY(first.isPrimary());
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        std::vector<std::unique_ptr<QLocalSocket>> flood;
+        for (int i = 0; i < 300; ++i) {
+            flood.emplace_back(new QLocalSocket);
+            flood.back()->connectToServer(first.serverPath());
+            if (i % 20 == 0)
+                QTest::qWait(5);
+        }
+        QTest::qWait(200);
+        QVERIFY2(first.connectionCount() <= SingleInstance::MaxConnections,
+                 qPrintable(QString::number(first.connectionCount())));
+        QCOMPARE(sendFromOtherProcess(QStringLiteral("wake up!")), 0);
+        QTRY_COMPARE(received.count(), 1);
+        QVERIFY(first.isListening());
+    }
+
+    // Out of file descriptors the channel cannot accept and is closed under
+    // us; it listens again once there are descriptors.
+    void listensAgainAfterRunningOutOfDescriptors()
+    {
+        SingleInstance first(QString::fromLatin1(appId));
+        QVERIFY(first.isPrimary());
+        QProcess knocker;
+        knocker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--knock"), first.serverPath()});
+        QVERIFY(knocker.waitForStarted(5000));
+
+        rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit few = old;
+        few.rlim_cur = 512;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &few), 0);
+        std::vector<int> taken;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back(fd);
+        // The knock comes; it cannot be accepted.
+        const bool closed = QTest::qWaitFor([&] { return !first.isListening(); }, 5000);
+        for (int fd : taken)
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY2(closed, "the channel was never closed under us");
+
+        QTRY_VERIFY_WITH_TIMEOUT(first.isListening(), 3000);
+        QVERIFY(QFileInfo::exists(first.serverPath()));
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        QCOMPARE(sendFromOtherProcess(QStringLiteral("hello")), 0);
+        QTRY_COMPARE(received.count(), 1);
+        knocker.waitForFinished(5000);
     }
 
     void sendWithNobodyListening()
@@ -237,6 +313,8 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--send") == 0)
         return sendAndReport(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--knock") == 0)
+        return knock(argc, argv);
     QApplication app(argc, argv);
     TstPlatformSingleInstance t;
     return QTest::qExec(&t, argc, argv);

@@ -493,6 +493,13 @@ void TestRecords::hostileSizes_data()
     row("skipped map over the limit", Bytes().field(T_MAP, 99).map(T_I32, T_I32, kMaxWireContainerSize + 1),
         "size limit");
     row("nested string of 2 GiB", Bytes().field(T_LIST, 13).list(T_STRUCT, 1).field(T_STRING, 1).i32(0x7fffffff), "size limit");
+    // A type byte that names no type is refused before it is taken for one,
+    // also deep inside what is skipped.
+    const char* unknownType = "protocol: unknown wire type";
+    row("unknown field type", Bytes().raw("\xe2").i32(0), unknownType);
+    row("unknown field type in a skipped record", Bytes().field(T_STRUCT, 99).raw("\xe2").i32(0), unknownType);
+    row("unknown element type of a skipped list", Bytes().field(T_LIST, 99).raw("\x40").i32(1), unknownType);
+    row("unknown key type of a skipped map", Bytes().field(T_MAP, 99).raw("\xf0\x08").i32(1), unknownType);
     row("negative", Bytes().field(T_STRING, 2).i32(-1), "negative size");
     row("small and whole", Bytes().field(T_STRING, 2).str("abc").stop(), "ok");
 }
