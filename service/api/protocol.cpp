@@ -151,7 +151,8 @@ uint32_t BoundedBinaryProtocol::readListBegin_virt(TType& elemType, uint32_t& si
     uint32_t result = readByte(e);
     elemType = checkedType(e);
     result += readSize(size);
-    checkReadBytesAvailable(::apache::thrift::protocol::TList(elemType, int(size)));
+    ::apache::thrift::protocol::TList list(elemType, int(size));
+    checkReadBytesAvailable(list);
     charge(size, elementCost(elemType));
     return result;
 }
@@ -162,7 +163,8 @@ uint32_t BoundedBinaryProtocol::readSetBegin_virt(TType& elemType, uint32_t& siz
     uint32_t result = readByte(e);
     elemType = checkedType(e);
     result += readSize(size);
-    checkReadBytesAvailable(::apache::thrift::protocol::TSet(elemType, int(size)));
+    ::apache::thrift::protocol::TSet set(elemType, int(size));
+    checkReadBytesAvailable(set);
     charge(size, kNodeOverhead + elementCost(elemType));
     return result;
 }
@@ -175,7 +177,8 @@ uint32_t BoundedBinaryProtocol::readMapBegin_virt(TType& keyType, TType& valType
     keyType = checkedType(k);
     valType = checkedType(v);
     result += readSize(size);
-    checkReadBytesAvailable(::apache::thrift::protocol::TMap(keyType, valType, int(size)));
+    ::apache::thrift::protocol::TMap map(keyType, valType, int(size));
+    checkReadBytesAvailable(map);
     charge(size, kNodeOverhead + elementCost(keyType) + elementCost(valType));
     return result;
 }
