@@ -120,6 +120,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui_MainWindow)
 {
     s_instance = this;
+    setProgramWindow(this);
     setWindowFlags(Qt::FramelessWindowHint);
     setMinimumSize(800, 600);
     setObjectName(QStringLiteral("mainDropShadow"));
@@ -197,6 +198,8 @@ MainWindow::~MainWindow()
         VBottomMenuBar::setInstance(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
+    if (programWindow() == this)
+        setProgramWindow(nullptr);
 }
 
 void MainWindow::createPages()
