@@ -16,11 +16,12 @@
 
 #include "app/appsettings.h"
 #include "app/asession.h"
+#include "app/uiutils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/canvashost.h"
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tcrop.h"
 #include "document/dbrovix.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/wintro.h"
 #include "panels/ipicker.h"
 #include "panels/vcanvastopbar.h"
@@ -187,8 +188,7 @@ void WCanvas::setDocument(DBrovix *doc)
 
 DBrovix *WCanvas::currentDocument()
 {
-    MainWindow *window = MainWindow::instance();
-    if (!window || window->currentPageIndex() != 1)
+    if (!CanvasHost::instance()->isCanvasPageShown())
         return nullptr;
     return s_currentDocument;
 }
@@ -246,7 +246,7 @@ void WCanvas::pageLeft()
     if (document && !document->hasFilePath())
         document->discardUnsavedFileDocument();
     document = nullptr;
-    if (MainWindow *window = MainWindow::instance())
+    if (QWidget *window = programWindow())
         window->setWindowTitle(tr("Brovix"));
 }
 
@@ -322,8 +322,7 @@ void WCanvas::onFitWindow()
 
 void WCanvas::onOpen()
 {
-    if (MainWindow *window = MainWindow::instance())
-        window->onOpen();
+    CanvasHost::instance()->chooseFileToOpen();
 }
 
 void WCanvas::onDeleteBrovix()
@@ -398,8 +397,7 @@ void WCanvas::hideIntroSlide()
         showIntroSlide();
         return;
     }
-    if (MainWindow *window = MainWindow::instance())
-        window->introIsDone();
+    CanvasHost::instance()->introFinished();
     intro->close();
     intro->deleteLater();
     intro = nullptr;
@@ -422,8 +420,7 @@ void WCanvas::onToolSelect(ITool *tool)
     paintTools->setCurrentTool(tool);
     IPicker::hideAllPopouts();
     closeCropResizeBarUnlessCropping();
-    if (MainWindow *window = MainWindow::instance())
-        window->onToggleBottomBar(true);
+    CanvasHost::instance()->setBottomBarShown(true);
 }
 
 void WCanvas::onColorToolButtonClicked()
@@ -441,8 +438,7 @@ void WCanvas::onCropResize()
         cropResizeBar->onCropClicked();
         cropResizeBar->show();
     }
-    if (MainWindow *window = MainWindow::instance())
-        window->onToggleBottomBar(false);
+    CanvasHost::instance()->setBottomBarShown(false);
 }
 
 void WCanvas::onEditName(const QString &name)
@@ -451,7 +447,7 @@ void WCanvas::onEditName(const QString &name)
         document->setTitle(name);
         document->markDirty();
     }
-    if (MainWindow *window = MainWindow::instance())
+    if (QWidget *window = programWindow())
         window->setWindowTitle(tr("Brovix - ") + name);
 }
 

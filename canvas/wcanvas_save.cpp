@@ -16,14 +16,15 @@
 #include <QTimer>
 
 #include "app/asession.h"
+#include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/canvashost.h"
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/ltext.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
 
 namespace {
@@ -82,11 +83,6 @@ bool saveImageAtomically(const QImage &image, const QString &path, const QByteAr
     if (!writer.write(image))
         return false;
     return writeFileAtomically(path, bytes);
-}
-
-QWidget *mainWindowWidget()
-{
-    return MainWindow::instance();
 }
 
 // The longest text a text mark keeps when its editor lets go.
@@ -214,7 +210,7 @@ bool WCanvas::onExport()
     if (!document || document->elements.isEmpty())
         return false;
     const QString path = QFileDialog::getSaveFileName(
-        mainWindowWidget(), QStringLiteral("Save Image"), QStringLiteral("/"),
+        programWindow(), QStringLiteral("Save Image"), QStringLiteral("/"),
         QStringLiteral("PNG File (*.png);;Windows Bitmap (*.bmp);;JPEG image file (*.jpg);;PDF file (*.pdf);;TIFF image file (*.tiff)"));
     if (path.isEmpty())
         return false;
@@ -330,7 +326,7 @@ bool WCanvas::writeJandroveFile()
         if (!writeFileAtomically(path, bytes, &written)) {
             VMessageBox::showMessage(tr("Failure Saving Brovix") + QLatin1Char('\n')
                                          + tr("writeRawData gives error: ") + QString::number(written),
-                                     mainWindowWidget());
+                                     programWindow());
             return false;
         }
         return true;
@@ -340,7 +336,7 @@ bool WCanvas::writeJandroveFile()
     if (!saveImageAtomically(picture.toImage(), path, suffix.toLatin1(), -1)) {
         VMessageBox::showMessage(tr("Failure Saving Image") + QLatin1Char('\n') + tr("Attempt to write file to ")
                                      + QLatin1Char('"') + path + QLatin1Char('"') + tr(" failed."),
-                                 mainWindowWidget());
+                                 programWindow());
         return false;
     }
     return true;
@@ -361,6 +357,5 @@ void WCanvas::onSaveToJandrove()
         return;
     if (document)
         document->dirty = false;
-    if (MainWindow *window = MainWindow::instance())
-        window->onQuit();
+    CanvasHost::instance()->quit();
 }

@@ -40,6 +40,7 @@
 #include "dialogs/wlogwindow.h"
 #include "document/dhost.h"
 #include "mainwindow/atrayicon.h"
+#include "mainwindow/mainwindow_hosts.h"
 #include "mainwindow/ncframelesshelper.h"
 #include "mainwindow/ui_mainwindow.h"
 #include "mainwindow/v9image.h"
@@ -59,29 +60,6 @@ namespace {
 MainWindow *s_instance = nullptr;
 
 const char *const kCalloutPicture = ":/assets/save_to_jandrove_callout.png";
-
-// What the document asks of the window: version, view size, messages and
-// the saving callout.
-class WindowDocumentHost : public DocumentHost
-{
-public:
-    explicit WindowDocumentHost(MainWindow *window)
-        : m_window(window)
-    {
-    }
-
-    QString versionString() const override { return MainWindow::versionString(); }
-    QSizeF canvasSize() const override { return m_window->canvasRect(); }
-    QString clientName() const override { return NCore::clientName(); }
-    void showMessage(const QString &text) override { VMessageBox::showMessage(text, m_window); }
-    void showSavingCallout(int shareMethod) override { m_window->showSavingCallout(shareMethod); }
-    void updateSavingCallout(bool success) override { m_window->updateSavingCallout(success); }
-
-private:
-    MainWindow *m_window;
-};
-
-WindowDocumentHost *s_host = nullptr;
 
 // A tool of a picker by its exact class.
 template <typename T>
@@ -144,8 +122,8 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon_48x48.png")));
     setWindowTitle(tr("Brovix"));
 
-    s_host = new WindowDocumentHost(this);
-    DocumentHost::install(s_host);
+    // Before the pages: the canvas asks its host from the start.
+    installHosts();
 
     ui->setupUi(this);
     setGeometry(centeredPrimaryRect(75));
@@ -174,10 +152,7 @@ MainWindow::~MainWindow()
     framelessHelper = nullptr;
     if (calloutTimer)
         calloutTimer->stop();
-    if (DocumentHost::instance() == s_host)
-        DocumentHost::install(nullptr);
-    delete s_host;
-    s_host = nullptr;
+    removeHosts();
     // The canvas page lets its document go before the window's parts do.
     if (canvasPage && pageStack && pageStack->currentWidget() == canvasPage)
         canvasPage->pageLeft();

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
+
 #include "service/session/serviceenums.h"
 
 class ATrayIcon;
@@ -26,6 +28,8 @@ class VBottomMenuBar;
 class VTopWindowFrame;
 class WCanvas;
 class WDragBrovix;
+class WindowCanvasHost;
+class WindowDocumentHost;
 class WWait;
 
 // The program's one top-level window: title bar with the menus, bottom bar,
@@ -189,6 +193,9 @@ private:
     void closeSavingCallout(bool success);
     void setCalloutIcon(const QString &path);
     bool guardPasses();
+    // What lower layers ask of the window (mainwindow_hosts.cpp).
+    void installHosts();
+    void removeHosts();
     void retireDocument(DBrovix *doc);
     void retirePendingDocuments();
 
@@ -214,6 +221,8 @@ private:
     QClipboard *clipboard = nullptr;
     QRect normalGeometry;
     ATrayIcon *trayIcon = nullptr;
+    std::unique_ptr<WindowDocumentHost> documentHost;
+    std::unique_ptr<WindowCanvasHost> canvasHost;
 
     // The document whose save the callout shows, whether that save has yet
     // to answer (a time-out does not cancel it), and replaced documents kept
