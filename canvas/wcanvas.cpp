@@ -135,6 +135,8 @@ WCanvas::WCanvas(QWidget *parent)
     cropResizeBar = new VCropResizeBar(this);
     pageLayout->addWidget(cropResizeBar);
     cropResizeBar->hide();
+    connect(cropResizeBar, &VCropResizeBar::bottomBarWanted, this,
+            [] { CanvasHost::instance()->setBottomBarShown(true); });
     if (canvas) {
         connect(cropResizeBar, &VCropResizeBar::doResize, canvas, &BxCanvas::doResize);
         connect(cropResizeBar, &VCropResizeBar::hideCropWindow, canvas, &BxCanvas::hideCropWindow);
@@ -367,6 +369,8 @@ void WCanvas::prepareIntroSlide(int slide)
         intro = nullptr;
     }
     intro = new WIntro(this);
+    connect(intro, &WIntro::advanceRequested, this, [] { CanvasHost::instance()->advanceIntro(); });
+    connect(intro, &WIntro::finished, this, [] { CanvasHost::instance()->introFinished(); });
     intro->setGeometry(rect());
     if (slide == 0)
         intro->prepareCoachTips();

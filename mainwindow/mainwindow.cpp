@@ -206,6 +206,21 @@ void MainWindow::createPages()
             &WCanvas::generateJDEXForSharing);
     connect(bottomBar, &VBottomMenuBar::zoomIn, canvasPage, &WCanvas::onZoomIn);
     connect(bottomBar, &VBottomMenuBar::zoomOut, canvasPage, &WCanvas::onZoomOut);
+    const struct
+    {
+        void (VBottomMenuBar::*signal)();
+        void (MainWindow::*slot)();
+    } barCommands[] = {
+        {&VBottomMenuBar::undoClicked, &MainWindow::onUndo},
+        {&VBottomMenuBar::redoClicked, &MainWindow::onRedo},
+        {&VBottomMenuBar::newScreenSnap, &MainWindow::onNewScreencapCrop},
+        {&VBottomMenuBar::newFullscreen, &MainWindow::onNewScreencapFull},
+        {&VBottomMenuBar::openFile, &MainWindow::onNewFile},
+        {&VBottomMenuBar::newBlank, &MainWindow::onNewBlank},
+        {&VBottomMenuBar::newClipboard, &MainWindow::onNewClipBoard},
+    };
+    for (const auto &command : barCommands)
+        connect(bottomBar, command.signal, this, command.slot);
     VBottomMenuBar::setInstance(bottomBar);
     bottomBar->show();
 
