@@ -1,9 +1,11 @@
 #include "app/uiutils.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QWindow>
@@ -144,6 +146,27 @@ QSvgRenderer *stampsRenderer()
     // Kept until exit on purpose: stamps draw through it at any time.
     static QSvgRenderer *renderer = new QSvgRenderer(QStringLiteral(":/assets/stamps.svg"));
     return renderer;
+}
+
+namespace {
+QPointer<QWidget> g_programWindow;
+} // namespace
+
+QWidget *programWindow()
+{
+    if (g_programWindow)
+        return g_programWindow;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w->inherits("MainWindow"))
+            return w;
+    }
+    return nullptr;
+}
+
+void setProgramWindow(QWidget *window)
+{
+    g_programWindow = window;
 }
 
 bool isJapaneseLanguage()

@@ -37,5 +37,10 @@ void setBackgroundStyle(QWidget *widget, const QColor &color);
 // The shared renderer of ":/assets/stamps.svg", kept until exit.
 QSvgRenderer *stampsRenderer();
 
+// The program's main window: the one set, else the first top-level widget of
+// the class MainWindow, so that lower layers need not know the window class.
+QWidget *programWindow();
+void setProgramWindow(QWidget *window);
+
 bool isJapaneseLanguage();
 bool isChineseLanguage();

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "app/appsettings.h"
+#include "canvas/canvashost.h"
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tselect.h"
 #include "canvas/wcanvas.h"
@@ -29,7 +30,6 @@
 #include "document/dclipboard.h"
 #include "document/delement.h"
 #include "document/doclimits.h"
-#include "mainwindow/mainwindow.h"
 #include "panels/ipicker.h"
 #include "panels/vbottommenubar.h"
 #include "panels/vpainttools.h"
@@ -71,10 +71,10 @@ BxCanvas::BxCanvas(QWidget *parent)
     page = parent ? parent->parentWidget() : nullptr;
     undoStack = new AUndoStack;
     clipboard = new DClipboard;
-    if (MainWindow *window = MainWindow::instance()) {
-        connect(undoStack, &AUndoStack::undoEnabled, window, &MainWindow::enableUndo);
-        connect(undoStack, &AUndoStack::redoEnabled, window, &MainWindow::enableRedo);
-    }
+    connect(undoStack, &AUndoStack::undoEnabled, this,
+            [](bool enabled) { CanvasHost::instance()->undoEnabled(enabled); });
+    connect(undoStack, &AUndoStack::redoEnabled, this,
+            [](bool enabled) { CanvasHost::instance()->redoEnabled(enabled); });
     setRenderHint(QPainter::Antialiasing);
     setAlignment(Qt::Alignment());
     setFrameShape(QFrame::NoFrame);
@@ -672,8 +672,9 @@ void BxCanvas::deleteSelectedElements()
 
 void BxCanvas::onSelectionChanged()
 {
-    if (MainWindow *window = MainWindow::instance())
-        window->onDeleteEnable(hasSelection());
+    const bool selected = hasSelection();
+    CanvasHost::instance()->deleteEnabled(selected);
+    emit selectionChanged(selected);
 }
 
 void BxCanvas::updateCursor()

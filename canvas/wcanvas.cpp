@@ -16,11 +16,12 @@
 
 #include "app/appsettings.h"
 #include "app/asession.h"
+#include "app/uiutils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/canvashost.h"
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tcrop.h"
 #include "document/dbrovix.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/wintro.h"
 #include "panels/ipicker.h"
 #include "panels/vcanvastopbar.h"
@@ -134,6 +135,8 @@ WCanvas::WCanvas(QWidget *parent)
     cropResizeBar = new VCropResizeBar(this);
     pageLayout->addWidget(cropResizeBar);
     cropResizeBar->hide();
+    connect(cropResizeBar, &VCropResizeBar::bottomBarWanted, this,
+            [] { CanvasHost::instance()->setBottomBarShown(true); });
     if (canvas) {
         connect(cropResizeBar, &VCropResizeBar::doResize, canvas, &BxCanvas::doResize);
         connect(cropResizeBar, &VCropResizeBar::hideCropWindow, canvas, &BxCanvas::hideCropWindow);
@@ -190,8 +193,7 @@ void WCanvas::setDocument(DBrovix *doc)
 
 DBrovix *WCanvas::currentDocument()
 {
-    MainWindow *window = MainWindow::instance();
-    if (!window || window->currentPageIndex() != 1)
+    if (!CanvasHost::instance()->isCanvasPageShown())
         return nullptr;
     return s_currentDocument;
 }
@@ -249,7 +251,7 @@ void WCanvas::pageLeft()
     if (document && !document->hasFilePath())
         document->discardUnsavedFileDocument();
     document = nullptr;
-    if (MainWindow *window = MainWindow::instance())
+    if (QWidget *window = programWindow())
         window->setWindowTitle(tr("Brovix"));
 }
 
@@ -325,8 +327,7 @@ void WCanvas::onFitWindow()
 
 void WCanvas::onOpen()
 {
-    if (MainWindow *window = MainWindow::instance())
-        window->onOpen();
+    CanvasHost::instance()->chooseFileToOpen();
 }
 
 void WCanvas::onDeleteBrovix()
@@ -371,6 +372,8 @@ void WCanvas::prepareIntroSlide(int slide)
         intro = nullptr;
     }
     intro = new WIntro(this);
+    connect(intro, &WIntro::advanceRequested, this, [] { CanvasHost::instance()->advanceIntro(); });
+    connect(intro, &WIntro::finished, this, [] { CanvasHost::instance()->introFinished(); });
     intro->setGeometry(rect());
     if (slide == 0)
         intro->prepareCoachTips();
@@ -401,8 +404,7 @@ void WCanvas::hideIntroSlide()
         showIntroSlide();
         return;
     }
-    if (MainWindow *window = MainWindow::instance())
-        window->introIsDone();
+    CanvasHost::instance()->introFinished();
     intro->close();
     intro->deleteLater();
     intro = nullptr;
@@ -425,8 +427,7 @@ void WCanvas::onToolSelect(ITool *tool)
     paintTools->setCurrentTool(tool);
     IPicker::hideAllPopouts();
     closeCropResizeBarUnlessCropping();
-    if (MainWindow *window = MainWindow::instance())
-        window->onToggleBottomBar(true);
+    CanvasHost::instance()->setBottomBarShown(true);
     // A chosen tool works on the page, and so do the keys that follow.
     focusView();
 }
@@ -452,8 +453,7 @@ void WCanvas::onCropResize()
         cropResizeBar->onCropClicked();
         cropResizeBar->show();
     }
-    if (MainWindow *window = MainWindow::instance())
-        window->onToggleBottomBar(false);
+    CanvasHost::instance()->setBottomBarShown(false);
 }
 
 void WCanvas::onEditName(const QString &name)
@@ -462,7 +462,7 @@ void WCanvas::onEditName(const QString &name)
         document->setTitle(name);
         document->markDirty();
     }
-    if (MainWindow *window = MainWindow::instance())
+    if (QWidget *window = programWindow())
         window->setWindowTitle(tr("Brovix - ") + name);
 }
 

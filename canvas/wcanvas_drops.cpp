@@ -9,9 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/adownloader.h"
-#include "mainwindow/mainwindow.h"
+#include "canvas/canvashost.h"
 #include "mainwindow/vmessagebox.h"
 
 void WCanvas::dragEnterEvent(QDragEnterEvent *event)
@@ -49,7 +50,7 @@ void WCanvas::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
         return;
     }
-    if (MainWindow *main = MainWindow::instance()) {
+    if (QWidget *main = programWindow()) {
         main->raise();
         main->activateWindow();
     }
@@ -82,8 +83,7 @@ void WCanvas::dropEvent(QDropEvent *event)
         // Opened from the event loop: the change guard may ask first, and the
         // drag source must not wait for that answer.
         QTimer::singleShot(0, this, [this, path] {
-            if (MainWindow *main = MainWindow::instance())
-                main->onOpen(path);
+            CanvasHost::instance()->openFile(path);
             hideDropLabel();
         });
     } else {
@@ -105,8 +105,7 @@ void WCanvas::dropEvent(QDropEvent *event)
 
 void WCanvas::downloadFinished(const QString &file)
 {
-    if (MainWindow *main = MainWindow::instance())
-        main->onOpen(file);
+    CanvasHost::instance()->openFile(file);
     hideDropLabel();
 }
 

@@ -20,8 +20,10 @@
 #include <future>
 
 #include "app/asession.h"
+#include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/canvashost.h"
 #include "canvas/tools/tselect.h"
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
@@ -29,7 +31,6 @@
 #include "document/imagedecode.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/ltext.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
 
 namespace {
@@ -88,11 +89,6 @@ bool saveImageAtomically(const QImage &image, const QString &path, const QByteAr
     if (!writer.write(image))
         return false;
     return writeFileAtomically(path, bytes);
-}
-
-QWidget *mainWindowWidget()
-{
-    return MainWindow::instance();
 }
 
 // The longest text a text mark keeps when its editor lets go.
@@ -318,7 +314,7 @@ bool WCanvas::onExport()
     if (!document || document->elements.isEmpty())
         return false;
     const QString path = QFileDialog::getSaveFileName(
-        mainWindowWidget(), QStringLiteral("Save Image"), QStringLiteral("/"),
+        programWindow(), QStringLiteral("Save Image"), QStringLiteral("/"),
         QStringLiteral("PNG File (*.png);;Windows Bitmap (*.bmp);;JPEG image file (*.jpg);;PDF file (*.pdf);;TIFF image file (*.tiff)"));
     if (path.isEmpty())
         return false;
@@ -465,7 +461,7 @@ WCanvas::SaveBack WCanvas::writeJandroveFile()
         if (!writeFileAtomically(path, bytes, &written)) {
             VMessageBox::showMessage(tr("Failure Saving Brovix") + QLatin1Char('\n')
                                          + tr("writeRawData gives error: ") + QString::number(written),
-                                     mainWindowWidget());
+                                     programWindow());
             return SaveBackFailed;
         }
         return SaveBackWritten;
@@ -475,7 +471,7 @@ WCanvas::SaveBack WCanvas::writeJandroveFile()
     if (!saveImageAtomically(picture.toImage(), path, suffix.toLatin1(), -1)) {
         VMessageBox::showMessage(tr("Failure Saving Image") + QLatin1Char('\n') + tr("Attempt to write file to ")
                                      + QLatin1Char('"') + path + QLatin1Char('"') + tr(" failed."),
-                                 mainWindowWidget());
+                                 programWindow());
         return SaveBackFailed;
     }
     return SaveBackWritten;
@@ -486,7 +482,7 @@ void WCanvas::refuseSaveBack(const QString &reason)
     const QString text = tr("Nothing was saved back") + QLatin1Char('\n') + reason + QLatin1Char(' ')
                          + tr("The file was left as it was.");
     writeLog(QStringLiteral("Save back refused: ") + reason);
-    VMessageBox::showMessage(text, mainWindowWidget());
+    VMessageBox::showMessage(text, programWindow());
 }
 
 void WCanvas::saveChangesToJandroveFile()
@@ -508,6 +504,5 @@ void WCanvas::onSaveToJandrove()
         return;
     if (document && result == SaveBackWritten)
         document->dirty = false;
-    if (MainWindow *window = MainWindow::instance())
-        window->onQuit();
+    CanvasHost::instance()->quit();
 }

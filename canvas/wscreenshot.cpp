@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -21,7 +20,6 @@
 namespace {
 
 WScreenshot *g_instance = nullptr;
-QPointer<QWidget> g_mainWindow;
 bool g_captureInProgress = false;
 // The main window's size (invalid: none remembered) and position, taken when
 // a region capture starts.
@@ -103,25 +101,6 @@ bool WScreenshot::captureInProgress()
     return g_captureInProgress;
 }
 
-void WScreenshot::setMainWindow(QWidget *window)
-{
-    g_mainWindow = window;
-}
-
-QWidget *WScreenshot::mainWindow()
-{
-    if (!g_mainWindow) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows) {
-            if (w->inherits("MainWindow")) {
-                g_mainWindow = w;
-                break;
-            }
-        }
-    }
-    return g_mainWindow;
-}
-
 void WScreenshot::setCaptureDelay(int ms)
 {
     g_delay = qMax(0, ms);
@@ -182,7 +161,7 @@ void WScreenshot::startCropCapture()
     if (g_captureInProgress)
         return;
     g_captureInProgress = true;
-    QWidget *main = mainWindow();
+    QWidget *main = programWindow();
     if (main) {
         g_mainSize = main->size();
         g_mainPos = main->pos();
@@ -215,7 +194,7 @@ void WScreenshot::startFullCapture()
     g_captureInProgress = true;
     g_mainSize = QSize();
     instance();
-    if (QWidget *main = mainWindow())
+    if (QWidget *main = programWindow())
         main->hide();
     QTimer::singleShot(g_delay, instance(), &WScreenshot::grabFullTimed);
 }
@@ -450,7 +429,7 @@ void WScreenshot::mouseReleaseEvent(QMouseEvent *event)
 
     finishWith(picture, tr("Screenshot"));
     if (g_mainSize.isValid()) {
-        if (QWidget *main = mainWindow())
+        if (QWidget *main = programWindow())
             main->move(g_mainPos);
     }
 }
@@ -487,7 +466,7 @@ void WScreenshot::closeEvent(QCloseEvent *event)
 
 void WScreenshot::unhideMain()
 {
-    if (QWidget *main = mainWindow()) {
+    if (QWidget *main = programWindow()) {
         if (main->isMinimized())
             QMetaObject::invokeMethod(main, "enterNormalLayout", Qt::DirectConnection);
         main->show();
@@ -499,7 +478,7 @@ void WScreenshot::finishWith(const QPixmap &picture, const QString &title)
 {
     auto *doc = new DFileDocument(picture);
     doc->setTitle(title);
-    QWidget *main = mainWindow();
+    QWidget *main = programWindow();
     if (!main || !QMetaObject::invokeMethod(main, "onShowCanvas", Qt::DirectConnection,
                                             Q_ARG(DFileDocument *, doc))) {
         qWarning() << "WScreenshot: no main window takes the capture";
@@ -510,7 +489,7 @@ void WScreenshot::finishWith(const QPixmap &picture, const QString &title)
 void WScreenshot::grabFullTimed()
 {
     const QPixmap picture = grabDesktop();
-    QWidget *main = mainWindow();
+    QWidget *main = programWindow();
     if (main) {
         main->show();
         main->activateWindow();
@@ -531,7 +510,7 @@ void WScreenshot::grabMonitorTimed(int monitor)
     const QRect area = screens.at(monitor)->geometry();
     const QPixmap picture =
         screens.at(monitor)->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    QWidget *main = mainWindow();
+    QWidget *main = programWindow();
     if (main) {
         main->show();
         main->activateWindow();

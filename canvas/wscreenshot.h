@@ -33,11 +33,6 @@ public:
     // given desktop and cut to that picture.
     static QRect snapRectInPicture(const QRect &window, const QRect &desktop);
 
-    // The window the capture hides and shows again, and that receives the
-    // new document (its slot onShowCanvas(DFileDocument*), and
-    // enterNormalLayout()); by default the program's main window.
-    static void setMainWindow(QWidget *window);
-    static QWidget *mainWindow();
     // The delay between hiding the main window and grabbing (400 ms).
     static void setCaptureDelay(int ms);
     static int captureDelay();

@@ -28,6 +28,20 @@ function(_brovix_area_targets out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
+# A test stands on the area libraries, so that each program source is compiled
+# once: a source of the program listed among a test's own sources stops the
+# configuration.
+function(_brovix_own_sources_only name)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(FIND "${path}/" "${PROJECT_SOURCE_DIR}/" in_project)
+    string(FIND "${path}/" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+    if(in_project EQUAL 0 AND NOT in_tests EQUAL 0)
+      message(FATAL_ERROR "${name} compiles the program source ${src}: link the area instead")
+    endif()
+  endforeach()
+endfunction()
+
 # brovix_test(NAME SOURCES ... AREAS ... [X11] [TIMEOUT s] [LABELS ...] [LAUNCHER cmd...])
 # A Qt Test executable linked with the object code of the named areas (the
 # resources always come along) and run by tests/run-test.sh, which gives it
@@ -35,6 +49,7 @@ endfunction()
 # runs tests/run-test.sh in turn (the stand-in service's namespace).
 function(brovix_test name)
   cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS;LAUNCHER" ${ARGN})
+  _brovix_own_sources_only(${name} ${T_SOURCES})
   _brovix_area_targets(areas ${T_AREAS})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${areas} bx_resources bx_deps Qt5::Test ${T_LIBS})
@@ -60,6 +75,7 @@ endfunction()
 function(brovix_benchmark name)
   cmake_parse_arguments(B "X11" "" "SOURCES;AREAS;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
+  _brovix_own_sources_only(${name} ${B_SOURCES})
   _brovix_area_targets(areas ${B_AREAS})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${areas} bx_resources bx_deps benchmark::benchmark ${B_LIBS})
@@ -78,6 +94,7 @@ endfunction()
 # bounded time over its seed corpus under the label "fuzz".
 function(brovix_fuzz name)
   cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;AREAS;LIBS" ${ARGN})
+  _brovix_own_sources_only(${name} ${F_SOURCES})
   if(NOT BROVIX_FUZZ)
     return()
   endif()

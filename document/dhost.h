@@ -19,10 +19,10 @@ public:
     // Takes no ownership; null puts the default host back.
     static void install(DocumentHost* host);
 
-    // MainWindow::versionString
+    // The program's version, as the window shows it.
     virtual QString versionString() const;
-    // MainWindow::canvasRect: size of the canvas view in pixels; empty while
-    // there is no view.
+    // Size of the window's canvas view in pixels; empty while there is no
+    // view.
     virtual QSizeF canvasSize() const;
     // clientName of the service session.
     virtual QString clientName() const;

@@ -42,6 +42,7 @@
 #include "dialogs/wlogwindow.h"
 #include "document/dhost.h"
 #include "mainwindow/atrayicon.h"
+#include "mainwindow/mainwindow_hosts.h"
 #include "mainwindow/ncframelesshelper.h"
 #include "mainwindow/ui_mainwindow.h"
 #include "mainwindow/v9image.h"
@@ -63,30 +64,6 @@ namespace {
 MainWindow *s_instance = nullptr;
 
 const char *const kCalloutPicture = ":/assets/save_to_jandrove_callout.png";
-
-// What the document asks of the window: version, view size, messages and
-// the saving callout.
-class WindowDocumentHost : public DocumentHost
-{
-public:
-    explicit WindowDocumentHost(MainWindow *window)
-        : m_window(window)
-    {
-    }
-
-    QString versionString() const override { return MainWindow::versionString(); }
-    QSizeF canvasSize() const override { return m_window->canvasRect(); }
-    QString clientName() const override { return NCore::clientName(); }
-    void recordSession() override { ::recordSession(); }
-    void showMessage(const QString &text) override { VMessageBox::showMessage(text, m_window); }
-    void showSavingCallout(int shareMethod) override { m_window->showSavingCallout(shareMethod); }
-    void updateSavingCallout(bool success) override { m_window->updateSavingCallout(success); }
-
-private:
-    MainWindow *m_window;
-};
-
-WindowDocumentHost *s_host = nullptr;
 
 // A tool of a picker by its exact class.
 template <typename T>
@@ -125,6 +102,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui_MainWindow)
 {
     s_instance = this;
+    setProgramWindow(this);
     setWindowFlags(Qt::FramelessWindowHint);
     setMinimumSize(800, 600);
     setObjectName(QStringLiteral("mainDropShadow"));
@@ -148,8 +126,8 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon_48x48.png")));
     setWindowTitle(tr("Brovix"));
 
-    s_host = new WindowDocumentHost(this);
-    DocumentHost::install(s_host);
+    // Before the pages: the canvas asks its host from the start.
+    installHosts();
 
     ui->setupUi(this);
     setGeometry(centeredPrimaryRect(75));
@@ -185,10 +163,7 @@ MainWindow::~MainWindow()
     framelessHelper = nullptr;
     if (calloutTimer)
         calloutTimer->stop();
-    if (DocumentHost::instance() == s_host)
-        DocumentHost::install(nullptr);
-    delete s_host;
-    s_host = nullptr;
+    removeHosts();
     // The canvas page lets its document go before the window's parts do.
     if (canvasPage && pageStack && pageStack->currentWidget() == canvasPage)
         canvasPage->pageLeft();
@@ -209,6 +184,8 @@ MainWindow::~MainWindow()
         VBottomMenuBar::setInstance(nullptr);
     if (s_instance == this)
         s_instance = nullptr;
+    if (programWindow() == this)
+        setProgramWindow(nullptr);
 }
 
 void MainWindow::createPages()
@@ -240,6 +217,21 @@ void MainWindow::createPages()
             &WCanvas::generateJDEXForSharing);
     connect(bottomBar, &VBottomMenuBar::zoomIn, canvasPage, &WCanvas::onZoomIn);
     connect(bottomBar, &VBottomMenuBar::zoomOut, canvasPage, &WCanvas::onZoomOut);
+    const struct
+    {
+        void (VBottomMenuBar::*signal)();
+        void (MainWindow::*slot)();
+    } barCommands[] = {
+        {&VBottomMenuBar::undoClicked, &MainWindow::onUndo},
+        {&VBottomMenuBar::redoClicked, &MainWindow::onRedo},
+        {&VBottomMenuBar::newScreenSnap, &MainWindow::onNewScreencapCrop},
+        {&VBottomMenuBar::newFullscreen, &MainWindow::onNewScreencapFull},
+        {&VBottomMenuBar::openFile, &MainWindow::onNewFile},
+        {&VBottomMenuBar::newBlank, &MainWindow::onNewBlank},
+        {&VBottomMenuBar::newClipboard, &MainWindow::onNewClipBoard},
+    };
+    for (const auto &command : barCommands)
+        connect(bottomBar, command.signal, this, command.slot);
     VBottomMenuBar::setInstance(bottomBar);
     bottomBar->show();
 

@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
+
 #include "service/session/serviceenums.h"
 
 class ATrayIcon;
@@ -27,6 +29,8 @@ class VSaveNotice;
 class VTopWindowFrame;
 class WCanvas;
 class WDragBrovix;
+class WindowCanvasHost;
+class WindowDocumentHost;
 class WWait;
 
 // The program's one top-level window: title bar with the menus, bottom bar,
@@ -200,6 +204,9 @@ private:
     bool guardPasses();
     void followUndoStack();
     void handToCanvas(DBrovix *doc);
+    // What lower layers ask of the window (mainwindow_hosts.cpp).
+    void installHosts();
+    void removeHosts();
     void retireDocument(DBrovix *doc);
     void retirePendingDocuments();
 
@@ -226,6 +233,8 @@ private:
     QRect normalGeometry;
     ATrayIcon *trayIcon = nullptr;
     VSaveNotice *saveNotice = nullptr;
+    std::unique_ptr<WindowDocumentHost> documentHost;
+    std::unique_ptr<WindowCanvasHost> canvasHost;
 
     // The document whose save the callout shows, whether that save has yet
     // to answer (a time-out does not cancel it), and replaced documents kept

@@ -2,6 +2,7 @@
 
 #include "app/asession.h"
 #include "app/buildconfig.h"
+#include "app/uiutils.h"
 #include "platform/launcher.h"
 
 #include <QApplication>
@@ -13,22 +14,10 @@
 
 namespace {
 VMessageBox *g_sharedBox = nullptr;
-
-// The main window, found by its class name so that the box does not tie
-// everything that shows a message to the whole window.
-QWidget *mainWindowWidget()
-{
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        if (w->inherits("MainWindow"))
-            return w;
-    }
-    return nullptr;
-}
 } // namespace
 
 VMessageBox::VMessageBox(QWidget *parent)
-    : VBrovixDialog(mainWindowWidget())
+    : VBrovixDialog(programWindow())
 {
     Q_UNUSED(parent);  // always the main window
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

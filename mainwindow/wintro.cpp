@@ -6,7 +6,6 @@
 
 #include "app/asession.h"
 #include "app/uiutils.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/v9image.h"
 
 namespace {
@@ -179,13 +178,10 @@ void WIntro::layoutCoachMarks()
 
 void WIntro::mousePressEvent(QMouseEvent *)
 {
-    MainWindow *window = MainWindow::instance();
     if (m_slide != 2) {
-        if (window)
-            window->showNextIntroSlide();
+        emit advanceRequested();
         return;
     }
     close();
-    if (window)
-        window->introIsDone();
+    emit finished();
 }

@@ -24,6 +24,12 @@ public:
     QWidget *topRightFrame() const { return topRight; }
     QWidget *rightCornerFrame() const { return rightCorner; }
 
+signals:
+    // A click on a slide before the last asks for the next one; a click on
+    // the last closes the intro, then it is finished.
+    void advanceRequested();
+    void finished();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 

@@ -1,7 +1,7 @@
 #include "panels/ipicker.h"
 
+#include "app/uiutils.h"
 #include "canvas/tools/itool.h"
-#include "mainwindow/mainwindow.h"
 #include "panels/vcolorpicker.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -20,7 +20,7 @@ IPicker::IPicker(QObject *owner, int popoutWidth, int popoutHeight, const QStrin
                  bool isColorPicker)
     : QObject(owner),
       pickerButton(new QPushButton),
-      popoutLabel(new QLabel(MainWindow::instance())),
+      popoutLabel(new QLabel(programWindow())),
       owner(owner),
       name(name),
       colorPicker(isColorPicker)

@@ -13,7 +13,6 @@
 #include "app/uiutils.h"
 #include "mainwindow/flatstyle.h"
 #include "service/session/alogin.h"
-#include "mainwindow/mainwindow.h"
 
 namespace {
 
@@ -64,15 +63,12 @@ VBottomMenuBar::VBottomMenuBar(QWidget *parent)
 
     buildShareButton();
 
-    MainWindow *window = MainWindow::instance();
     m_undoButton = flatButton("undoButton", 16);
     m_undoButton->setEnabled(false);
     m_redoButton = flatButton("redoButton", 16);
     m_redoButton->setEnabled(false);
-    if (window) {
-        connect(m_undoButton, &QPushButton::clicked, window, &MainWindow::onUndo);
-        connect(m_redoButton, &QPushButton::clicked, window, &MainWindow::onRedo);
-    }
+    connect(m_undoButton, &QPushButton::clicked, this, &VBottomMenuBar::undoClicked);
+    connect(m_redoButton, &QPushButton::clicked, this, &VBottomMenuBar::redoClicked);
     layout->addWidget(m_undoButton);
     layout->addSpacing(5);
     layout->addWidget(m_redoButton);
@@ -109,8 +105,7 @@ VBottomMenuBar::VBottomMenuBar(QWidget *parent)
             "image: url(:/assets/screensnap_icon_on_20x20.png);  image-position: left center; } "
             "QPushButton {font-family: Segoe UI; font: 24px; color: #333333; font-weight: 100; "
             "margin-top: 3px; }"));
-        if (window)
-            connect(m_snapButton, &QPushButton::clicked, window, &MainWindow::onNewScreencapCrop);
+        connect(m_snapButton, &QPushButton::clicked, this, &VBottomMenuBar::newScreenSnap);
 
         m_newMenuButton = new QPushButton;
         m_newMenuButton->setFlat(true);
@@ -207,31 +202,29 @@ QMenu *VBottomMenuBar::buildNewDocumentMenu()
         "QMenu::item::enabled {font-family: Segoe UI; font: regular 12px; color: #333333; }"
         "QMenu::item::enabled:selected { color: #fd0059;} "
         "QMenu::icon { padding-left: 20px; } "));
-    MainWindow *window = MainWindow::instance();
     struct Entry
     {
         const char *text;
         const char *off;
         const char *on;
-        void (MainWindow::*slot)();
+        void (VBottomMenuBar::*signal)();
     };
     const Entry entries[] = {
         {QT_TR_NOOP("&Screen Snap"), ":/assets/screensnap_icon_off_20x20.png",
-         ":/assets/screensnap_icon_on_20x20.png", &MainWindow::onNewScreencapCrop},
+         ":/assets/screensnap_icon_on_20x20.png", &VBottomMenuBar::newScreenSnap},
         {QT_TR_NOOP("&Fullscreen"), ":/assets/fullscreen_icon_off_20x20.png",
-         ":/assets/fullscreen_icon_on_20x20.png", &MainWindow::onNewScreencapFull},
+         ":/assets/fullscreen_icon_on_20x20.png", &VBottomMenuBar::newFullscreen},
         {QT_TR_NOOP("&Open a File..."), ":/assets/openfile_icon_off_20x20.png",
-         ":/assets/openfile_icon_on_20x20.png", &MainWindow::onNewFile},
+         ":/assets/openfile_icon_on_20x20.png", &VBottomMenuBar::openFile},
         {QT_TR_NOOP("&Blank"), ":/assets/blankdocument_icon_off_20x20.png",
-         ":/assets/blankdocument_icon_on_20x20.png", &MainWindow::onNewBlank},
+         ":/assets/blankdocument_icon_on_20x20.png", &VBottomMenuBar::newBlank},
         {QT_TR_NOOP("&Clipboard"), ":/assets/clipboard_icon_off_20x20.png",
-         ":/assets/clipboard_icon_on_20x20.png", &MainWindow::onNewClipBoard},
+         ":/assets/clipboard_icon_on_20x20.png", &VBottomMenuBar::newClipboard},
     };
     for (const Entry &entry : entries) {
         QAction *action = menu->addAction(twoStateIcon(entry.off, entry.on), tr(entry.text));
         action->setShortcut(QKeySequence());
-        if (window)
-            connect(action, &QAction::triggered, window, entry.slot);
+        connect(action, &QAction::triggered, this, entry.signal);
         m_clipboardAction = action;
     }
     m_clipboardAction->setEnabled(false);

@@ -58,6 +58,14 @@ signals:
     void zoomOut();
     void saveToJDEX();
     void generateJDEXForSharing();
+    // Commands the window carries out: undo, redo and the new documents.
+    void undoClicked();
+    void redoClicked();
+    void newScreenSnap();
+    void newFullscreen();
+    void openFile();
+    void newBlank();
+    void newClipboard();
 
 public slots:
     void onUploading();

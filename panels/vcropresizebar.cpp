@@ -162,11 +162,7 @@ int VCropResizeBar::labelNumber(const QLabel *label) const
 
 void VCropResizeBar::showBottomBar()
 {
-    // The bar lives inside the main window; reaching its slot by name keeps
-    // the bar free of the window's code.
-    QWidget *top = window();
-    if (top && top != this && top->metaObject()->indexOfSlot("onToggleBottomBar(bool)") >= 0)
-        QMetaObject::invokeMethod(top, "onToggleBottomBar", Qt::DirectConnection, Q_ARG(bool, true));
+    emit bottomBarWanted();
 }
 
 void VCropResizeBar::onCropClicked()

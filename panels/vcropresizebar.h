@@ -48,6 +48,8 @@ signals:
     void doCropFromWindow();
     void ChangeToolToArrow();
     void resizeSliderMoved(float scale);
+    // The bar is done with: the window's bottom bar comes back.
+    void bottomBarWanted();
 
 public slots:
     void onCancel();

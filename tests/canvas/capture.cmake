@@ -1,17 +1,14 @@
-# The overlay and the downloader are compiled into their tests, so these
-# stand without the rest of the canvas page.
+# The overlay and the downloader stand on the canvas area and what it needs,
+# without the window: a stand-in takes the window's place.
 brovix_test(tst_canvas_capture X11
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_capture.cpp
-                    ${PROJECT_SOURCE_DIR}/canvas/wscreenshot.cpp
-                    ${PROJECT_SOURCE_DIR}/mainwindow/v9image.cpp
-            AREAS app platform document elements)
+            AREAS ${BROVIX_CANVAS_AREAS})
 brovix_test(tst_canvas_downloader
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_downloader.cpp
                     ${BROVIX_TEST_DIR}/httpfixture.h
-                    ${PROJECT_SOURCE_DIR}/canvas/adownloader.cpp
-            AREAS app platform)
+            AREAS ${BROVIX_CANVAS_AREAS})
 # With the program's own main window and canvas page: every area.
-set(_bx_capture_all platform app document elements canvas mainwindow panels
+set(_bx_capture_all platform app document elements canvas mainwindow mainwindow_chrome panels
     service_api service_session dialogs legacy)
 brovix_test(tst_canvas_captureflow X11
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_captureflow.cpp
@@ -25,6 +22,4 @@ brovix_benchmark(bench_canvas_capture X11
                  LIBS Qt5::Test)
 brovix_test(tst_canvas_capture_offscreen
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_capture_offscreen.cpp
-                    ${PROJECT_SOURCE_DIR}/canvas/wscreenshot.cpp
-                    ${PROJECT_SOURCE_DIR}/mainwindow/v9image.cpp
-            AREAS app platform document elements)
+            AREAS ${BROVIX_CANVAS_AREAS})

@@ -1,6 +1,7 @@
-# Crop overlay: built from its own source so that it runs on Qt alone.
+# Crop overlay, on the canvas area without the window.
 brovix_test(tst_canvas_cropwindow
-            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_cropwindow.cpp ${PROJECT_SOURCE_DIR}/canvas/wcropwindow.cpp)
+            SOURCES ${BROVIX_TEST_DIR}/tst_canvas_cropwindow.cpp
+            AREAS ${BROVIX_CANVAS_AREAS})
 
 # Saving, export, printing, save-back and the edit commands on a real page.
 brovix_test(tst_canvas_output

@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "app/uiutils.h"
 #include "canvas/wscreenshot.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
@@ -68,8 +69,8 @@ private slots:
         main.setGeometry(900, 700, 200, 150);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        WScreenshot::setMainWindow(&main);
-        QCOMPARE(WScreenshot::mainWindow(), &main);
+        setProgramWindow(&main);
+        QCOMPARE(programWindow(), &main);
         QCOMPARE(WScreenshot::virtualDesktopRect(), QRect(0, 0, 1280, 1024));
     }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/wscreenshot.h"
 #include "document/dfiledocument.h"
@@ -31,7 +32,7 @@ private slots:
         WScreenshot::setCaptureDelay(10);
         main.resize(200, 100);
         main.show();
-        WScreenshot::setMainWindow(&main);
+        setProgramWindow(&main);
     }
 
     void noSnappingWithoutX11()

@@ -19,6 +19,7 @@
 
 #include "app/appsettings.h"
 #include "app/asession.h"
+#include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/adownloader.h"
 #include "canvas/wcanvas.h"
@@ -65,7 +66,7 @@ private slots:
         main = new MainWindow;
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
-        QCOMPARE(WScreenshot::mainWindow(), main);
+        QCOMPARE(programWindow(), main);
 
         cat = HttpFixture::png(QSize(40, 30), Qt::red);
         server.route("/pictures/cat.png", {200, "image/png", cat, {}});

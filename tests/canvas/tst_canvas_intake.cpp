@@ -194,7 +194,7 @@ private slots:
         main = new MainWindow;
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
-        QCOMPARE(WScreenshot::mainWindow(), main);
+        QCOMPARE(programWindow(), main);
 
         picture = HttpFixture::png(QSize(40, 30), Qt::red);
         http.route("/pictures/cat.png", {200, "image/png", picture, {}});

@@ -63,8 +63,10 @@ void TestCanvasView::zoomTable()
 
 void TestCanvasView::zoomStopsAtEnds()
 {
-    auto w = freshWindow();
-    BxCanvas *view = w->canvas()->canvasView();
+    // The view alone: no window is needed for its zoom range.
+    WCanvas page;
+    BxCanvas *view = page.canvasView();
+    QVERIFY(view);
     QSignalSpy levels(view, &BxCanvas::zoomLevelChanged);
     view->doZoomToNumber(15);
     QVERIFY(levels.isEmpty());

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/uiutils.h"
 #include "canvas/wcanvas.h"
 #include "document/dfiledocument.h"
 #include "legacy/mainwindowcall.h"
@@ -377,7 +378,7 @@ void TestPages::placeholders()
 
 void TestPages::callsWithoutAWindow()
 {
-    QVERIFY(!findMainWindow());
+    QVERIFY(!programWindow());
     QVERIFY(!invokeOnMainWindow("onGoHome"));
     WRepo repo;
     repo.onCreateButton();

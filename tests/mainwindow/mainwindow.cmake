@@ -1,10 +1,6 @@
-# Main window and its chrome.
-set(_bx_chrome_sources
-    ${PROJECT_SOURCE_DIR}/mainwindow/v9image.cpp
-    ${PROJECT_SOURCE_DIR}/mainwindow/flatstyle.cpp
-    ${PROJECT_SOURCE_DIR}/mainwindow/ncframelesshelper.cpp)
-brovix_test(tst_mainwindow_chrome SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_chrome.cpp ${_bx_chrome_sources}
-            AREAS)
+# Main window and its chrome; the chrome stands without the window.
+brovix_test(tst_mainwindow_chrome SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_chrome.cpp
+            AREAS mainwindow_chrome app platform)
 brovix_test(tst_mainwindow_menus SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_menus.cpp
             ${BROVIX_TEST_DIR}/mwfixture.h LIBS brovixcore)
 brovix_test(tst_mainwindow_guard SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_guard.cpp

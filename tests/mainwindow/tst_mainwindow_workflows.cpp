@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QStackedWidget>
 
+#include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
 #include "canvas/tools/itool.h"
@@ -1034,7 +1035,7 @@ void TestWorkflows::fullCaptureReplacesDocument()
 {
     auto w = freshWindow();
     w->show();
-    WScreenshot::setMainWindow(w.get());
+    setProgramWindow(w.get());
     WScreenshot::setCaptureDelay(50);
     w->onOpen(writePicture("before.png", 300, 200, qRgb(250, 0, 0)));
     QPointer<DBrovix> before = w->canvas()->shownDocument();
@@ -1056,7 +1057,7 @@ void TestWorkflows::fullCaptureReplacesDocument()
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("Brovix - Fullscreen ")));
     checkMenus(w.get(), "after capture");
     shot->markSaved();
-    WScreenshot::setMainWindow(nullptr);
+    setProgramWindow(nullptr);
 }
 
 void TestWorkflows::commandsWhileTyping_data()

@@ -42,7 +42,13 @@ private:
     struct Bar {
         FakeWindow window;
         VCropResizeBar *bar;
-        Bar() { bar = new VCropResizeBar(&window); }
+        Bar()
+        {
+            bar = new VCropResizeBar(&window);
+            // The window brings its bottom bar back when the bar asks.
+            QObject::connect(bar, &VCropResizeBar::bottomBarWanted, &window,
+                             [this] { window.onToggleBottomBar(true); });
+        }
         void open(int w, int h)
         {
             bar->setSizeLabels(w, h);

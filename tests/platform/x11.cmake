@@ -1,10 +1,7 @@
-# The X11 layers are compiled into their tests directly, so the tests stand
-# without the rest of the platform area.
+# The X11 layers with the platform area they belong to; it needs nothing else.
 brovix_test(tst_platform_x11shortcut X11
             SOURCES ${BROVIX_TEST_DIR}/tst_platform_x11shortcut.cpp
-                    ${PROJECT_SOURCE_DIR}/platform/qxtglobalshortcut.cpp
-            AREAS)
+            AREAS platform)
 brovix_test(tst_platform_x11windows X11
             SOURCES ${BROVIX_TEST_DIR}/tst_platform_x11windows.cpp
-                    ${PROJECT_SOURCE_DIR}/platform/x11windows.cpp
-            AREAS)
+            AREAS platform)
