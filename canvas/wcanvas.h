@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "mainwindow/iwidget.h"
-#include "mainwindow/serviceenums.h"
+#include "service/session/serviceenums.h"
 
 class BxCanvas;
 class DBrovix;

@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "mainwindow/serviceenums.h"
+#include "service/session/serviceenums.h"
 
 class ActCrop;
 class ActResize;

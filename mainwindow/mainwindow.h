@@ -5,7 +5,7 @@
 #include <QSizeF>
 #include <QWidget>
 
-#include "mainwindow/serviceenums.h"
+#include "service/session/serviceenums.h"
 
 class ATrayIcon;
 class DBrovix;

@@ -3,7 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "mainwindow/serviceenums.h"
+#include "service/session/serviceenums.h"
 
 class QAction;
 class QMenu;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "mainwindow/serviceenums.h"
+#include "service/session/serviceenums.h"
 
 class QAction;
 class QLabel;
