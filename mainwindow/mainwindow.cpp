@@ -48,6 +48,7 @@
 #include "panels/vpainttools.h"
 #include "panels/vshapepicker.h"
 #include "platform/qxtglobalshortcut.h"
+#include "service/session/metrics.h"
 #include "service/session/ncore.h"
 
 namespace {
@@ -69,6 +70,7 @@ public:
     QString versionString() const override { return MainWindow::versionString(); }
     QSizeF canvasSize() const override { return m_window->canvasRect(); }
     QString clientName() const override { return NCore::clientName(); }
+    void recordSession() override { ::recordSession(); }
     void showMessage(const QString &text) override { VMessageBox::showMessage(text, m_window); }
     void showSavingCallout(int shareMethod) override { m_window->showSavingCallout(shareMethod); }
     void updateSavingCallout(bool success) override { m_window->updateSavingCallout(success); }
@@ -139,6 +141,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     ui->setupUi(this);
     setGeometry(centeredPrimaryRect(75));
+    startSession();
 
     createPages();
 
@@ -154,6 +157,7 @@ MainWindow::MainWindow(QWidget *parent)
     onClipboardDataChanged();
 
     showFirstDocument();
+    connectSession();
 }
 
 MainWindow::~MainWindow()
@@ -1014,6 +1018,7 @@ void MainWindow::onQuit()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    sessionClosing();
     event->ignore();
     if (checkForNewChanges(true)) {
         event->accept();
@@ -1264,6 +1269,8 @@ bool MainWindow::event(QEvent *event)
         placeDragLabel();
         dragLabel->raise();
     }
+    if (event->type() == QEvent::WindowActivate)
+        sessionWindowActivated();
     return result;
 }
 

@@ -167,6 +167,13 @@ public slots:
     void closeSavingCalloutWithFailure();
 
 protected:
+    // The service session's steps (mainwindow_session.cpp).
+    void startSession();
+    void connectSession();
+    void sessionWindowActivated();
+    void sessionClosing();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

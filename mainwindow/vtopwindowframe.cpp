@@ -7,11 +7,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/appsettings.h"
 #include "app/asession.h"
 #include "app/uiutils.h"
-#include "mainwindow/loginbridge.h"
 #include "mainwindow/mainwindow.h"
+#include "service/session/alogin.h"
+#include "service/session/nuser.h"
 
 namespace {
 
@@ -87,6 +87,9 @@ VTopWindowFrame::VTopWindowFrame(QWidget *menuBar)
 
     setBackgroundColor(this, Qt::white);
 
+    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
+        connect(login, &ALogin::didLogin, this, &VTopWindowFrame::onChangeUserInfo);
+
     if (ASession::isLaunchedByApp())
         m_userInfo->hide();
 }
@@ -122,7 +125,7 @@ QWidget *VTopWindowFrame::buildUserInfo()
     layout->addWidget(m_menuHolder);
     layout->addWidget(m_userButton);
 
-    if (LoginBridge::isLoggedIn())
+    if (ALogin::isLoggedIn())
         checkLoginStatus();
     else
         m_userButton->setText(tr("Sign In") + blankString());
@@ -137,8 +140,8 @@ void VTopWindowFrame::showSignedOut()
 
 void VTopWindowFrame::checkLoginStatus()
 {
-    m_userButton->setText(LoginBridge::username() + blankString());
-    m_userButton->setStyleSheet(QLatin1String(AppSettings::instance()->premium() ? kPremiumStyle
+    m_userButton->setText(ALogin::username() + blankString());
+    m_userButton->setStyleSheet(QLatin1String(NUser::isPremium() ? kPremiumStyle
                                                                                    : kFreeStyle));
 }
 
@@ -155,13 +158,13 @@ void VTopWindowFrame::onChangeUserInfo(ELogin login)
 
 void VTopWindowFrame::onLogout()
 {
-    LoginBridge::logout();
+    ALogin::logout();
     showSignedOut();
 }
 
 void VTopWindowFrame::onUserButtonClicked()
 {
-    if (LoginBridge::isLoggedIn())
+    if (ALogin::isLoggedIn())
         m_menuHolder->showMenu();
     else
         emit showLoginDialog(taskLogIn);

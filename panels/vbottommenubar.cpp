@@ -12,7 +12,7 @@
 #include "app/asession.h"
 #include "app/uiutils.h"
 #include "mainwindow/flatstyle.h"
-#include "mainwindow/loginbridge.h"
+#include "service/session/alogin.h"
 #include "mainwindow/mainwindow.h"
 
 namespace {
@@ -321,7 +321,7 @@ void VBottomMenuBar::onGoShare(EShareMethod method)
     if (!m_shareButton->isChecked() || uploading)
         return;
     sharing = true;
-    const bool loggedIn = LoginBridge::isLoggedIn();
+    const bool loggedIn = ALogin::isLoggedIn();
     if (loggedIn && !saved) {
         emit addToJandroveFileAndShare(method);
         if (m_saveButton)
@@ -341,7 +341,7 @@ void VBottomMenuBar::onUploadToJandrove()
     if (!m_saveButton || !m_saveButton->isChecked() || uploading)
         return;
     sharing = false;
-    const bool loggedIn = LoginBridge::isLoggedIn();
+    const bool loggedIn = ALogin::isLoggedIn();
     if (loggedIn && !saved) {
         emit addToJandroveFile();
         m_shareButton->setEnabled(false);
@@ -395,7 +395,7 @@ void VBottomMenuBar::onSavingFinished(bool isShare, bool success)
 
 void VBottomMenuBar::enableShareButton()
 {
-    if (appForm || LoginBridge::preferKovastin())
+    if (appForm || ALogin::preferKovastin())
         return;
     m_shareButton->show();
 }

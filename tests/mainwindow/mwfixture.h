@@ -10,9 +10,9 @@
 
 #include "app/appsettings.h"
 #include "app/asession.h"
-#include "mainwindow/loginbridge.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
+#include "../support/sessionfixture.h"
 
 // A main window on fresh settings and session flags.
 inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prepare = {})
@@ -21,7 +21,7 @@ inline std::unique_ptr<MainWindow> freshWindow(const std::function<void()> &prep
     AppSettings::resetForTesting();
     AppSettings::instance()->settings()->clear();
     AppSettings::instance()->setDoIntro(false);
-    LoginBridge::reset();
+    freshSession();
     if (prepare)
         prepare();
     return std::unique_ptr<MainWindow>(new MainWindow);

@@ -8,7 +8,7 @@
 #include "app/appsettings.h"
 #include "app/asession.h"
 #include "canvas/bxcanvas.h"
-#include "mainwindow/loginbridge.h"
+#include "../support/sessionfixture.h"
 #include "panels/vbottommenubar.h"
 
 
@@ -36,13 +36,12 @@ private slots:
     void desktopApplicationForm();
 
 private:
-    static void setLoggedIn(bool on) { LoginBridge::isLoggedIn = [on] { return on; }; }
 };
 
 void TestBottomBar::init()
 {
     ASession::resetForTesting();
-    LoginBridge::reset();
+    freshSession();
     qRegisterMetaType<ETask>();
     qRegisterMetaType<EShareMethod>();
 }
@@ -256,7 +255,7 @@ void TestBottomBar::shareButtonVisibility()
     QFETCH(bool, shown);
     if (launched)
         ASession::setLaunchedByApp();
-    LoginBridge::preferKovastin = [kovastin] { return kovastin; };
+    ALogin::setPreferKovastin(kovastin);
     VBottomMenuBar bar;
     bar.show();
     QVERIFY(!bar.shareButton()->isVisible());

@@ -536,7 +536,7 @@ void TestChromeWorkflows::introAcrossStarts()
     {
         // The next start keeps the setting it found: no intro.
         ASession::resetForTesting();
-        LoginBridge::reset();
+        freshSession();
         std::unique_ptr<MainWindow> again(new MainWindow);
         again->show();
         QVERIFY(QTest::qWaitForWindowExposed(again.get()));

@@ -16,6 +16,7 @@
 #include "mainwindow/wdragbrovix.h"
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
+#include "platform/tokenstore.h"
 #include <QPushButton>
 
 namespace {
@@ -594,20 +595,28 @@ void TestMenus::accountButton()
     QFETCH(bool, premium);
     QFETCH(QString, text);
     QFETCH(QString, icon);
+    // Logged in at start means a session kept from the last run.
     auto w = freshWindow([&] {
-        LoginBridge::isLoggedIn = [loggedIn] { return loggedIn; };
-        LoginBridge::username = [] { return QStringLiteral("ann"); };
-        AppSettings::instance()->setPremium(premium);
+        TokenStore::setInstance(new MemoryTokenStore);
+        AppSettings *settings = AppSettings::instance();
+        settings->setUsername(QStringLiteral("ann"));
+        settings->setPremium(premium);
+        if (loggedIn) {
+            settings->setLongAuthToken(QStringLiteral("S=s1:U=1:H=kept"));
+            settings->setNoteUrl(QStringLiteral("https://www.jandrove.com/shard/s1/notestore"));
+        }
     });
+    QCOMPARE(ALogin::isLoggedIn(), loggedIn);
     QPushButton *button = w->titleBar()->userButton();
     QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
     QVERIFY(button->styleSheet().contains(icon));
-    // A failed login changes nothing; a good one shows the account.
-    LoginBridge::isLoggedIn = [] { return true; };
-    w->titleBar()->onChangeUserInfo(log_invalid_auth);
+    // The coordinator's statuses: a failed login changes nothing; a good one
+    // shows the account.
+    emit ALogin::instance()->didLogin(log_invalid_auth);
     QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
-    w->titleBar()->onChangeUserInfo(log_ok);
+    setLoggedIn(true);
     QCOMPARE(button->text(), QStringLiteral("ann") + VTopWindowFrame::blankString());
+    TokenStore::setInstance(nullptr);
 }
 
 void TestMenus::accountClicks()
@@ -619,9 +628,7 @@ void TestMenus::accountClicks()
     QCOMPARE(logins.count(), 1);
     QCOMPARE(logins.first().first().value<ETask>(), taskLogIn);
 
-    bool loggedOut = false;
-    LoginBridge::isLoggedIn = [] { return true; };
-    LoginBridge::logout = [&] { loggedOut = true; };
+    setLoggedIn(true);
     QStringList entries;
     QTimer::singleShot(50, [&] {
         for (QAction *a : bar->accountMenu()->actions())
@@ -634,7 +641,8 @@ void TestMenus::accountClicks()
 
     DFileDocument *before = DFileDocument::currentFileDocument();
     bar->logoutAction()->trigger();
-    QVERIFY(loggedOut);
+    QVERIFY(!ALogin::isLoggedIn());
+    QVERIFY(ALogin::username().isEmpty());
     QCOMPARE(bar->userButton()->text(), QStringLiteral("Sign In") + VTopWindowFrame::blankString());
     QVERIFY(bar->userButton()->styleSheet().contains("signed_out_icon_36x36"));
     // Logging out also asks for a new blank document.
