@@ -16,6 +16,11 @@
 //                      write puts out only the first field that is set.
 //
 // Every argument is always written; every result field is optional.
+//
+// A service's call table, JUMA_<SVC>_CALLS(C, S, V), lists its calls in the
+// interface's order: C for a call whose result the caller's object receives
+// (record, string, list), S for one that returns a bool or i32, V for a void
+// call. The records are the same for C and S; the clients differ.
 
 #include <cstdint>
 

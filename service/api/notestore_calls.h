@@ -666,7 +666,7 @@ namespace jandrove::juma {
     E(2, systemException, JUMASystemException) \
     E(3, notFoundException, JUMANotFoundException)
 
-#define JUMA_NOTESTORE_CALLS(C, V) \
+#define JUMA_NOTESTORE_CALLS(C, S, V) \
     C(NoteStore, getSyncState, JUMA_ARGS_NoteStore_getSyncState, wire::Struct<SyncState>, JUMA_EXCS_NoteStore_getSyncState) \
     C(NoteStore, getSyncStateWithMetrics, JUMA_ARGS_NoteStore_getSyncStateWithMetrics, wire::Struct<SyncState>, JUMA_EXCS_NoteStore_getSyncStateWithMetrics) \
     C(NoteStore, getSyncChunk, JUMA_ARGS_NoteStore_getSyncChunk, wire::Struct<SyncChunk>, JUMA_EXCS_NoteStore_getSyncChunk) \
@@ -677,51 +677,51 @@ namespace jandrove::juma {
     C(NoteStore, getNotebook, JUMA_ARGS_NoteStore_getNotebook, wire::Struct<Notebook>, JUMA_EXCS_NoteStore_getNotebook) \
     C(NoteStore, getDefaultNotebook, JUMA_ARGS_NoteStore_getDefaultNotebook, wire::Struct<Notebook>, JUMA_EXCS_NoteStore_getDefaultNotebook) \
     C(NoteStore, createNotebook, JUMA_ARGS_NoteStore_createNotebook, wire::Struct<Notebook>, JUMA_EXCS_NoteStore_createNotebook) \
-    C(NoteStore, updateNotebook, JUMA_ARGS_NoteStore_updateNotebook, wire::I32, JUMA_EXCS_NoteStore_updateNotebook) \
-    C(NoteStore, expungeNotebook, JUMA_ARGS_NoteStore_expungeNotebook, wire::I32, JUMA_EXCS_NoteStore_expungeNotebook) \
+    S(NoteStore, updateNotebook, JUMA_ARGS_NoteStore_updateNotebook, wire::I32, JUMA_EXCS_NoteStore_updateNotebook) \
+    S(NoteStore, expungeNotebook, JUMA_ARGS_NoteStore_expungeNotebook, wire::I32, JUMA_EXCS_NoteStore_expungeNotebook) \
     C(NoteStore, listTags, JUMA_ARGS_NoteStore_listTags, wire::List<wire::Struct<Tag>>, JUMA_EXCS_NoteStore_listTags) \
     C(NoteStore, listTagsByNotebook, JUMA_ARGS_NoteStore_listTagsByNotebook, wire::List<wire::Struct<Tag>>, JUMA_EXCS_NoteStore_listTagsByNotebook) \
     C(NoteStore, getTag, JUMA_ARGS_NoteStore_getTag, wire::Struct<Tag>, JUMA_EXCS_NoteStore_getTag) \
     C(NoteStore, createTag, JUMA_ARGS_NoteStore_createTag, wire::Struct<Tag>, JUMA_EXCS_NoteStore_createTag) \
-    C(NoteStore, updateTag, JUMA_ARGS_NoteStore_updateTag, wire::I32, JUMA_EXCS_NoteStore_updateTag) \
+    S(NoteStore, updateTag, JUMA_ARGS_NoteStore_updateTag, wire::I32, JUMA_EXCS_NoteStore_updateTag) \
     V(NoteStore, untagAll, JUMA_ARGS_NoteStore_untagAll, JUMA_EXCS_NoteStore_untagAll) \
-    C(NoteStore, expungeTag, JUMA_ARGS_NoteStore_expungeTag, wire::I32, JUMA_EXCS_NoteStore_expungeTag) \
+    S(NoteStore, expungeTag, JUMA_ARGS_NoteStore_expungeTag, wire::I32, JUMA_EXCS_NoteStore_expungeTag) \
     C(NoteStore, listSearches, JUMA_ARGS_NoteStore_listSearches, wire::List<wire::Struct<SavedSearch>>, JUMA_EXCS_NoteStore_listSearches) \
     C(NoteStore, getSearch, JUMA_ARGS_NoteStore_getSearch, wire::Struct<SavedSearch>, JUMA_EXCS_NoteStore_getSearch) \
     C(NoteStore, createSearch, JUMA_ARGS_NoteStore_createSearch, wire::Struct<SavedSearch>, JUMA_EXCS_NoteStore_createSearch) \
-    C(NoteStore, updateSearch, JUMA_ARGS_NoteStore_updateSearch, wire::I32, JUMA_EXCS_NoteStore_updateSearch) \
-    C(NoteStore, expungeSearch, JUMA_ARGS_NoteStore_expungeSearch, wire::I32, JUMA_EXCS_NoteStore_expungeSearch) \
+    S(NoteStore, updateSearch, JUMA_ARGS_NoteStore_updateSearch, wire::I32, JUMA_EXCS_NoteStore_updateSearch) \
+    S(NoteStore, expungeSearch, JUMA_ARGS_NoteStore_expungeSearch, wire::I32, JUMA_EXCS_NoteStore_expungeSearch) \
     V(NoteStore, fileSupportTicket, JUMA_ARGS_NoteStore_fileSupportTicket, JUMA_EXCS_NoteStore_fileSupportTicket) \
     C(NoteStore, findNotes, JUMA_ARGS_NoteStore_findNotes, wire::Struct<NoteList>, JUMA_EXCS_NoteStore_findNotes) \
-    C(NoteStore, findNoteOffset, JUMA_ARGS_NoteStore_findNoteOffset, wire::I32, JUMA_EXCS_NoteStore_findNoteOffset) \
+    S(NoteStore, findNoteOffset, JUMA_ARGS_NoteStore_findNoteOffset, wire::I32, JUMA_EXCS_NoteStore_findNoteOffset) \
     C(NoteStore, findNotesMetadata, JUMA_ARGS_NoteStore_findNotesMetadata, wire::Struct<NotesMetadataList>, JUMA_EXCS_NoteStore_findNotesMetadata) \
     C(NoteStore, findNoteCounts, JUMA_ARGS_NoteStore_findNoteCounts, wire::Struct<NoteCollectionCounts>, JUMA_EXCS_NoteStore_findNoteCounts) \
     C(NoteStore, getNote, JUMA_ARGS_NoteStore_getNote, wire::Struct<Note>, JUMA_EXCS_NoteStore_getNote) \
     C(NoteStore, getPreferences, JUMA_ARGS_NoteStore_getPreferences, wire::Struct<Preferences>, JUMA_EXCS_NoteStore_getPreferences) \
-    C(NoteStore, updatePreferences, JUMA_ARGS_NoteStore_updatePreferences, wire::I32, JUMA_EXCS_NoteStore_updatePreferences) \
+    S(NoteStore, updatePreferences, JUMA_ARGS_NoteStore_updatePreferences, wire::I32, JUMA_EXCS_NoteStore_updatePreferences) \
     C(NoteStore, getNoteApplicationData, JUMA_ARGS_NoteStore_getNoteApplicationData, wire::Struct<LazyMap>, JUMA_EXCS_NoteStore_getNoteApplicationData) \
     C(NoteStore, getNoteApplicationDataEntry, JUMA_ARGS_NoteStore_getNoteApplicationDataEntry, wire::String, JUMA_EXCS_NoteStore_getNoteApplicationDataEntry) \
-    C(NoteStore, setNoteApplicationDataEntry, JUMA_ARGS_NoteStore_setNoteApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_setNoteApplicationDataEntry) \
-    C(NoteStore, unsetNoteApplicationDataEntry, JUMA_ARGS_NoteStore_unsetNoteApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_unsetNoteApplicationDataEntry) \
+    S(NoteStore, setNoteApplicationDataEntry, JUMA_ARGS_NoteStore_setNoteApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_setNoteApplicationDataEntry) \
+    S(NoteStore, unsetNoteApplicationDataEntry, JUMA_ARGS_NoteStore_unsetNoteApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_unsetNoteApplicationDataEntry) \
     C(NoteStore, getNoteContent, JUMA_ARGS_NoteStore_getNoteContent, wire::String, JUMA_EXCS_NoteStore_getNoteContent) \
     C(NoteStore, getNoteSearchText, JUMA_ARGS_NoteStore_getNoteSearchText, wire::String, JUMA_EXCS_NoteStore_getNoteSearchText) \
     C(NoteStore, getResourceSearchText, JUMA_ARGS_NoteStore_getResourceSearchText, wire::String, JUMA_EXCS_NoteStore_getResourceSearchText) \
     C(NoteStore, getNoteTagNames, JUMA_ARGS_NoteStore_getNoteTagNames, wire::List<wire::String>, JUMA_EXCS_NoteStore_getNoteTagNames) \
     C(NoteStore, createNote, JUMA_ARGS_NoteStore_createNote, wire::Struct<Note>, JUMA_EXCS_NoteStore_createNote) \
     C(NoteStore, updateNote, JUMA_ARGS_NoteStore_updateNote, wire::Struct<Note>, JUMA_EXCS_NoteStore_updateNote) \
-    C(NoteStore, deleteNote, JUMA_ARGS_NoteStore_deleteNote, wire::I32, JUMA_EXCS_NoteStore_deleteNote) \
-    C(NoteStore, expungeNote, JUMA_ARGS_NoteStore_expungeNote, wire::I32, JUMA_EXCS_NoteStore_expungeNote) \
-    C(NoteStore, expungeNotes, JUMA_ARGS_NoteStore_expungeNotes, wire::I32, JUMA_EXCS_NoteStore_expungeNotes) \
-    C(NoteStore, expungeInactiveNotes, JUMA_ARGS_NoteStore_expungeInactiveNotes, wire::I32, JUMA_EXCS_NoteStore_expungeInactiveNotes) \
+    S(NoteStore, deleteNote, JUMA_ARGS_NoteStore_deleteNote, wire::I32, JUMA_EXCS_NoteStore_deleteNote) \
+    S(NoteStore, expungeNote, JUMA_ARGS_NoteStore_expungeNote, wire::I32, JUMA_EXCS_NoteStore_expungeNote) \
+    S(NoteStore, expungeNotes, JUMA_ARGS_NoteStore_expungeNotes, wire::I32, JUMA_EXCS_NoteStore_expungeNotes) \
+    S(NoteStore, expungeInactiveNotes, JUMA_ARGS_NoteStore_expungeInactiveNotes, wire::I32, JUMA_EXCS_NoteStore_expungeInactiveNotes) \
     C(NoteStore, copyNote, JUMA_ARGS_NoteStore_copyNote, wire::Struct<Note>, JUMA_EXCS_NoteStore_copyNote) \
     C(NoteStore, listNoteVersions, JUMA_ARGS_NoteStore_listNoteVersions, wire::List<wire::Struct<NoteVersionId>>, JUMA_EXCS_NoteStore_listNoteVersions) \
     C(NoteStore, getNoteVersion, JUMA_ARGS_NoteStore_getNoteVersion, wire::Struct<Note>, JUMA_EXCS_NoteStore_getNoteVersion) \
     C(NoteStore, getResource, JUMA_ARGS_NoteStore_getResource, wire::Struct<Resource>, JUMA_EXCS_NoteStore_getResource) \
     C(NoteStore, getResourceApplicationData, JUMA_ARGS_NoteStore_getResourceApplicationData, wire::Struct<LazyMap>, JUMA_EXCS_NoteStore_getResourceApplicationData) \
     C(NoteStore, getResourceApplicationDataEntry, JUMA_ARGS_NoteStore_getResourceApplicationDataEntry, wire::String, JUMA_EXCS_NoteStore_getResourceApplicationDataEntry) \
-    C(NoteStore, setResourceApplicationDataEntry, JUMA_ARGS_NoteStore_setResourceApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_setResourceApplicationDataEntry) \
-    C(NoteStore, unsetResourceApplicationDataEntry, JUMA_ARGS_NoteStore_unsetResourceApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_unsetResourceApplicationDataEntry) \
-    C(NoteStore, updateResource, JUMA_ARGS_NoteStore_updateResource, wire::I32, JUMA_EXCS_NoteStore_updateResource) \
+    S(NoteStore, setResourceApplicationDataEntry, JUMA_ARGS_NoteStore_setResourceApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_setResourceApplicationDataEntry) \
+    S(NoteStore, unsetResourceApplicationDataEntry, JUMA_ARGS_NoteStore_unsetResourceApplicationDataEntry, wire::I32, JUMA_EXCS_NoteStore_unsetResourceApplicationDataEntry) \
+    S(NoteStore, updateResource, JUMA_ARGS_NoteStore_updateResource, wire::I32, JUMA_EXCS_NoteStore_updateResource) \
     C(NoteStore, getResourceData, JUMA_ARGS_NoteStore_getResourceData, wire::Binary, JUMA_EXCS_NoteStore_getResourceData) \
     C(NoteStore, getResourceByHash, JUMA_ARGS_NoteStore_getResourceByHash, wire::Struct<Resource>, JUMA_EXCS_NoteStore_getResourceByHash) \
     C(NoteStore, getResourceRecognition, JUMA_ARGS_NoteStore_getResourceRecognition, wire::Binary, JUMA_EXCS_NoteStore_getResourceRecognition) \
@@ -731,14 +731,14 @@ namespace jandrove::juma {
     C(NoteStore, getRandomAd, JUMA_ARGS_NoteStore_getRandomAd, wire::Struct<Ad>, JUMA_EXCS_NoteStore_getRandomAd) \
     C(NoteStore, getPublicNotebook, JUMA_ARGS_NoteStore_getPublicNotebook, wire::Struct<Notebook>, JUMA_EXCS_NoteStore_getPublicNotebook) \
     C(NoteStore, createSharedNotebook, JUMA_ARGS_NoteStore_createSharedNotebook, wire::Struct<SharedNotebook>, JUMA_EXCS_NoteStore_createSharedNotebook) \
-    C(NoteStore, updateSharedNotebook, JUMA_ARGS_NoteStore_updateSharedNotebook, wire::I32, JUMA_EXCS_NoteStore_updateSharedNotebook) \
-    C(NoteStore, sendMessageToSharedNotebookMembers, JUMA_ARGS_NoteStore_sendMessageToSharedNotebookMembers, wire::I32, JUMA_EXCS_NoteStore_sendMessageToSharedNotebookMembers) \
+    S(NoteStore, updateSharedNotebook, JUMA_ARGS_NoteStore_updateSharedNotebook, wire::I32, JUMA_EXCS_NoteStore_updateSharedNotebook) \
+    S(NoteStore, sendMessageToSharedNotebookMembers, JUMA_ARGS_NoteStore_sendMessageToSharedNotebookMembers, wire::I32, JUMA_EXCS_NoteStore_sendMessageToSharedNotebookMembers) \
     C(NoteStore, listSharedNotebooks, JUMA_ARGS_NoteStore_listSharedNotebooks, wire::List<wire::Struct<SharedNotebook>>, JUMA_EXCS_NoteStore_listSharedNotebooks) \
-    C(NoteStore, expungeSharedNotebooks, JUMA_ARGS_NoteStore_expungeSharedNotebooks, wire::I32, JUMA_EXCS_NoteStore_expungeSharedNotebooks) \
+    S(NoteStore, expungeSharedNotebooks, JUMA_ARGS_NoteStore_expungeSharedNotebooks, wire::I32, JUMA_EXCS_NoteStore_expungeSharedNotebooks) \
     C(NoteStore, createLinkedNotebook, JUMA_ARGS_NoteStore_createLinkedNotebook, wire::Struct<LinkedNotebook>, JUMA_EXCS_NoteStore_createLinkedNotebook) \
-    C(NoteStore, updateLinkedNotebook, JUMA_ARGS_NoteStore_updateLinkedNotebook, wire::I32, JUMA_EXCS_NoteStore_updateLinkedNotebook) \
+    S(NoteStore, updateLinkedNotebook, JUMA_ARGS_NoteStore_updateLinkedNotebook, wire::I32, JUMA_EXCS_NoteStore_updateLinkedNotebook) \
     C(NoteStore, listLinkedNotebooks, JUMA_ARGS_NoteStore_listLinkedNotebooks, wire::List<wire::Struct<LinkedNotebook>>, JUMA_EXCS_NoteStore_listLinkedNotebooks) \
-    C(NoteStore, expungeLinkedNotebook, JUMA_ARGS_NoteStore_expungeLinkedNotebook, wire::I32, JUMA_EXCS_NoteStore_expungeLinkedNotebook) \
+    S(NoteStore, expungeLinkedNotebook, JUMA_ARGS_NoteStore_expungeLinkedNotebook, wire::I32, JUMA_EXCS_NoteStore_expungeLinkedNotebook) \
     C(NoteStore, authenticateToSharedNotebook, JUMA_ARGS_NoteStore_authenticateToSharedNotebook, wire::Struct<AuthenticationResult>, JUMA_EXCS_NoteStore_authenticateToSharedNotebook) \
     C(NoteStore, getSharedNotebookByAuth, JUMA_ARGS_NoteStore_getSharedNotebookByAuth, wire::Struct<SharedNotebook>, JUMA_EXCS_NoteStore_getSharedNotebookByAuth) \
     V(NoteStore, emailNote, JUMA_ARGS_NoteStore_emailNote, JUMA_EXCS_NoteStore_emailNote) \
@@ -748,6 +748,6 @@ namespace jandrove::juma {
     C(NoteStore, findRelated, JUMA_ARGS_NoteStore_findRelated, wire::Struct<RelatedResult>, JUMA_EXCS_NoteStore_findRelated) \
     C(NoteStore, findSearchSuggestions, JUMA_ARGS_NoteStore_findSearchSuggestions, wire::Struct<SearchSuggestionResult>, JUMA_EXCS_NoteStore_findSearchSuggestions)
 
-JUMA_NOTESTORE_CALLS(JUMA_DECLARE_CALL, JUMA_DECLARE_VOID_CALL)
+JUMA_NOTESTORE_CALLS(JUMA_DECLARE_CALL, JUMA_DECLARE_CALL, JUMA_DECLARE_VOID_CALL)
 
 } // namespace jandrove::juma

@@ -91,8 +91,8 @@ namespace jandrove::juma {
     E(1, userException, JUMAUserException) \
     E(2, systemException, JUMASystemException)
 
-#define JUMA_USERSTORE_CALLS(C, V) \
-    C(UserStore, checkVersion, JUMA_ARGS_UserStore_checkVersion, wire::Bool, JUMA_EXCS_UserStore_checkVersion) \
+#define JUMA_USERSTORE_CALLS(C, S, V) \
+    S(UserStore, checkVersion, JUMA_ARGS_UserStore_checkVersion, wire::Bool, JUMA_EXCS_UserStore_checkVersion) \
     C(UserStore, getBootstrapInfo, JUMA_ARGS_UserStore_getBootstrapInfo, wire::Struct<BootstrapInfo>, JUMA_EXCS_UserStore_getBootstrapInfo) \
     C(UserStore, authenticate, JUMA_ARGS_UserStore_authenticate, wire::Struct<AuthenticationResult>, JUMA_EXCS_UserStore_authenticate) \
     C(UserStore, authenticateLongSession, JUMA_ARGS_UserStore_authenticateLongSession, wire::Struct<AuthenticationResult>, JUMA_EXCS_UserStore_authenticateLongSession) \
@@ -105,6 +105,6 @@ namespace jandrove::juma {
     C(UserStore, getPremiumInfo, JUMA_ARGS_UserStore_getPremiumInfo, wire::Struct<PremiumInfo>, JUMA_EXCS_UserStore_getPremiumInfo) \
     C(UserStore, getNoteStoreUrl, JUMA_ARGS_UserStore_getNoteStoreUrl, wire::String, JUMA_EXCS_UserStore_getNoteStoreUrl)
 
-JUMA_USERSTORE_CALLS(JUMA_DECLARE_CALL, JUMA_DECLARE_VOID_CALL)
+JUMA_USERSTORE_CALLS(JUMA_DECLARE_CALL, JUMA_DECLARE_CALL, JUMA_DECLARE_VOID_CALL)
 
 } // namespace jandrove::juma

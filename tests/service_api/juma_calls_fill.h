@@ -150,8 +150,8 @@ namespace jandrove::juma::juma_test {
         return left == 0 && Svc##_##call##_checkOutcome(r, outcome);                  \
     }
 
-JUMA_USERSTORE_CALLS(JT_CALL_FUNCS, JT_VOID_CALL_FUNCS)
-JUMA_NOTESTORE_CALLS(JT_CALL_FUNCS, JT_VOID_CALL_FUNCS)
+JUMA_USERSTORE_CALLS(JT_CALL_FUNCS, JT_CALL_FUNCS, JT_VOID_CALL_FUNCS)
+JUMA_NOTESTORE_CALLS(JT_CALL_FUNCS, JT_CALL_FUNCS, JT_VOID_CALL_FUNCS)
 
 #define JT_CALL_CASE(Svc, call, ARGS, RESULT, EXCS)                                          \
     {#Svc, #call, &Svc##_##call##_argsBytes, &Svc##_##call##_pargsBytes,                     \
@@ -165,8 +165,8 @@ JUMA_NOTESTORE_CALLS(JT_CALL_FUNCS, JT_VOID_CALL_FUNCS)
 const std::vector<CallCase>& allCalls()
 {
     static const std::vector<CallCase> calls = {
-        JUMA_USERSTORE_CALLS(JT_CALL_CASE, JT_VOID_CALL_CASE)
-        JUMA_NOTESTORE_CALLS(JT_CALL_CASE, JT_VOID_CALL_CASE)
+        JUMA_USERSTORE_CALLS(JT_CALL_CASE, JT_CALL_CASE, JT_VOID_CALL_CASE)
+        JUMA_NOTESTORE_CALLS(JT_CALL_CASE, JT_CALL_CASE, JT_VOID_CALL_CASE)
     };
     return calls;
 }
