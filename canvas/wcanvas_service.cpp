@@ -76,7 +76,11 @@ void WCanvas::onShowErrorDialog(ELogin status)
         return;
     if (status == log_2factor_expired) {
         // The window's logout also resets its title bar.
-        QMetaObject::invokeMethod(window(), "onLogout");
+        QWidget *top = window();
+        if (top->metaObject()->indexOfSlot("onLogout()") >= 0)
+            QMetaObject::invokeMethod(top, "onLogout");
+        else
+            ALogin::logout();
         emit loginDialogRequested(ETask(pendingTask), pendingShareMethod, true);
         return;
     }
