@@ -28,12 +28,13 @@ function(_brovix_area_targets out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
-# brovix_test(NAME SOURCES ... AREAS ... [X11] [TIMEOUT s] [LABELS ...])
+# brovix_test(NAME SOURCES ... AREAS ... [X11] [TIMEOUT s] [LABELS ...] [LAUNCHER cmd...])
 # A Qt Test executable linked with the object code of the named areas (the
 # resources always come along) and run by tests/run-test.sh, which gives it
-# fresh XDG folders and, for X11, a private Xvfb server.
+# fresh XDG folders and, for X11, a private Xvfb server. A LAUNCHER command
+# runs tests/run-test.sh in turn (the stand-in service's namespace).
 function(brovix_test name)
-  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS;LAUNCHER" ${ARGN})
   _brovix_area_targets(areas ${T_AREAS})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${areas} bx_resources bx_deps Qt5::Test ${T_LIBS})
@@ -42,7 +43,7 @@ function(brovix_test name)
     set(mode --x11)
   endif()
   add_test(NAME ${name}
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/run-test.sh ${mode} $<TARGET_FILE:${name}>)
+           COMMAND ${T_LAUNCHER} ${PROJECT_SOURCE_DIR}/tests/run-test.sh ${mode} $<TARGET_FILE:${name}>)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

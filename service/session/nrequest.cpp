@@ -31,7 +31,9 @@ NRequest::NRequest(QObject *parent)
     : QObject(parent)
 {
     m_readDelay.setSingleShot(true);
+    m_readDelay.setTimerType(Qt::PreciseTimer);
     m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_readDelay, &QTimer::timeout, this, &NRequest::onReadDelayOver);
     connect(&m_deadline, &QTimer::timeout, this, &NRequest::onTimeout);
 }

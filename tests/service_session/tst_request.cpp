@@ -1,0 +1,471 @@
+// The request runner against the stand-in service on the real ports, in a
+// private namespace: every way a reply can come (or not), every refused
+// certificate, and a hostile reply's memory.
+
+#include <sys/resource.h>
+
+#include <functional>
+#include <memory>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <thrift/TApplicationException.h>
+#include <thrift/protocol/TProtocolException.h>
+#include <thrift/transport/TTransportException.h>
+
+#include "service/api/notestore_client.h"
+#include "service/api/userstore_client.h"
+#include "service/session/ncore.h"
+#include "service/session/nrequest.h"
+#include "standin.h"
+
+using namespace jandrove::juma;
+
+namespace {
+
+const QString kUserPath = QStringLiteral("/juma/user");
+const QString kNotePath = QStringLiteral("/shard/s1/notestore");
+
+QJsonObject callMode(const QString &call, const QJsonObject &mode, QJsonObject extra = {})
+{
+    extra.insert(QStringLiteral("calls"), QJsonObject{{call, mode}});
+    return extra;
+}
+
+// The outcome of one request, as the caller's handler saw it.
+struct Run
+{
+    ELogin status = log_unknown;
+    int count = 0;
+    qint64 elapsedMs = 0;
+    qint64 receivedAtMs = -1;
+};
+
+Run waitFor(NRequest &request, const QElapsedTimer &clock, int timeoutMs = 40000)
+{
+    QSignalSpy finished(&request, &NRequest::finished);
+    Run run;
+    if (!finished.wait(timeoutMs))
+        return run;
+    QTest::qWait(50); // a second signal would show here
+    run.count = finished.count();
+    run.status = finished.first().first().value<ELogin>();
+    run.elapsedMs = clock.elapsed();
+    return run;
+}
+
+template <class T>
+bool holds(std::exception_ptr e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const T &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+class TstServiceSessionRequest : public QObject
+{
+    Q_OBJECT
+private:
+    QString m_international;
+    QString m_kovastin;
+
+    // checkVersion over plain HTTP with the given read delay.
+    Run versionCheck(NRequest &request, bool *answer, const QString &host = QString())
+    {
+        QElapsedTimer clock;
+        clock.start();
+        request.call<UserStoreClient>(
+            NRequest::Target{NRequest::Plain, host.isEmpty() ? m_international : host, 80, kUserPath},
+            [](UserStoreClient &c) { c.send_checkVersion(NCore::clientName().toStdString(), 1, 24); },
+            [answer](UserStoreClient &c) { *answer = c.recv_checkVersion(); });
+        return waitFor(request, clock);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void versionCheckAnswers_data();
+    void versionCheckAnswers();
+    void requestAsRecorded();
+    void readOnceAfterTheDelay();
+    void splitReplyWaitsForTheRest();
+    void silenceTimesOut();
+    void refusedConnection();
+    void probe();
+    void certificates_data();
+    void certificates();
+    void loginAndSecondRound();
+    void noteStorePath();
+    void hostileReplyStaysSmall();
+    void oversizedReplyRefused();
+};
+
+void TstServiceSessionRequest::initTestCase()
+{
+    QVERIFY2(standin::available(), "run inside tests/service_stub/in-namespace.sh");
+    const auto hosts = standin::hosts();
+    QCOMPARE(hosts.size(), 2);
+    m_international = hosts.at(0).first;
+    m_kovastin = hosts.at(1).first;
+    QCOMPARE(m_international, NCore::internationalHost());
+    QCOMPARE(m_kovastin, NCore::kovastinHost());
+}
+
+void TstServiceSessionRequest::init()
+{
+    QVERIFY(standin::setControl({}));
+    standin::clearRecords();
+}
+
+void TstServiceSessionRequest::versionCheckAnswers_data()
+{
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("text");
+    const int ok = NRequest::NoFailure, call = NRequest::CallFailed;
+    QTest::newRow("true") << QJsonObject() << int(log_ok) << ok << true << QString();
+    QTest::newRow("false") << QJsonObject{{"result", false}} << int(log_ok) << ok << false << QString();
+    QTest::newRow("exception reply") << QJsonObject{{"appException", QJsonArray{6, "stand-in trouble"}}}
+                                     << int(log_unknown) << call << false << "stand-in trouble";
+    QTest::newRow("wrong name") << QJsonObject{{"transport", "wrongName"}} << int(log_unknown) << call << false
+                                << "TApplicationException: Wrong method name";
+    QTest::newRow("http 500") << QJsonObject{{"transport", "http500"}} << int(log_unknown) << call << false
+                              << "Bad Status: HTTP/1.1";
+    QTest::newRow("close after reply") << QJsonObject{{"transport", "close"}} << int(log_ok) << ok << true
+                                       << QString();
+    QTest::newRow("chunked") << QJsonObject{{"transport", "chunked"}} << int(log_ok) << ok << true << QString();
+    // The library reads only announced or chunked bodies.
+    QTest::newRow("no length, closed") << QJsonObject{{"transport", "noLength"}} << int(log_unknown) << call
+                                       << false << QString();
+}
+
+void TstServiceSessionRequest::versionCheckAnswers()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(int, status);
+    QFETCH(int, failure);
+    QFETCH(bool, answer);
+    QFETCH(QString, text);
+    QVERIFY(standin::setControl(callMode(QStringLiteral("checkVersion"), mode)));
+    NRequest request;
+    request.setReadDelay(200);
+    bool got = !answer;
+    const Run run = versionCheck(request, &got);
+    QCOMPARE(run.count, 1);
+    QCOMPARE(int(run.status), status);
+    QCOMPARE(int(request.failure()), failure);
+    if (status == log_ok)
+        QCOMPARE(got, answer);
+    if (!text.isEmpty())
+        QVERIFY2(request.exceptionText().contains(text), qPrintable(request.exceptionText()));
+    QCOMPARE(holds<apache::thrift::TApplicationException>(request.exception()),
+             mode.contains(QLatin1String("appException")) || mode.value("transport") == "wrongName");
+    QVERIFY(!request.isBusy());
+    QCOMPARE(request.socket(), nullptr);
+}
+
+// The 90-byte request and its header exactly as the service received them.
+void TstServiceSessionRequest::requestAsRecorded()
+{
+    NRequest request;
+    request.setReadDelay(100);
+    bool got = false;
+    QCOMPARE(int(versionCheck(request, &got).status), int(log_ok));
+    const QList<QJsonObject> requests = standin::records();
+    QCOMPARE(requests.size(), 1);
+    const QJsonObject r = requests.first();
+    const QByteArray header = "POST /juma/user HTTP/1.1\r\n"
+                              "Host: " + m_international.toLatin1() + "\r\n"
+                              "Content-Type: application/x-thrift\r\n"
+                              "Content-Length: 90\r\n"
+                              "Accept: application/x-thrift\r\n"
+                              "Connection: keep-alive\r\n"
+                              "User-Agent: Jandrove Brovix/Win32-0.1\r\n\r\n";
+    QCOMPARE(r.value("rawHeader").toString().toLatin1(), header);
+    QCOMPARE(standin::bodyOf(r).size(), 90);
+    QCOMPARE(r.value("local").toString(), standin::hosts().at(0).second + ":80");
+    const QJsonObject call = r.value("call").toObject();
+    QCOMPARE(call.value("name").toString(), QStringLiteral("checkVersion"));
+    QCOMPARE(call.value("type").toInt(), 1);
+    QCOMPARE(call.value("seqid").toInt(), 0);
+    QCOMPARE(call.value("bytesLeft").toInt(), 0);
+    const QJsonObject args = call.value("args").toObject();
+    QCOMPARE(args.value("clientName").toString(), QStringLiteral("Brovix Win32/2.3.2.176; Windows/Windows 7 SP 1; "));
+    QCOMPARE(args.value("jumaVersionMajor").toInt(), 1);
+    QCOMPARE(args.value("jumaVersionMinor").toInt(), 24);
+}
+
+// With the default delay the reply is read once, 1500 ms after it came.
+void TstServiceSessionRequest::readOnceAfterTheDelay()
+{
+    NRequest request;
+    QCOMPARE(request.readDelay(), 1500);
+    QCOMPARE(request.timeout(), 30000);
+    int reads = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 readAt = 0;
+    request.call<UserStoreClient>(
+        NRequest::Target{NRequest::Plain, m_kovastin, 80, kUserPath},
+        [](UserStoreClient &c) { c.send_checkVersion("x", 1, 24); },
+        [&](UserStoreClient &c) {
+            ++reads;
+            readAt = clock.elapsed();
+            QVERIFY(c.recv_checkVersion());
+        });
+    const Run run = waitFor(request, clock);
+    QCOMPARE(int(run.status), int(log_ok));
+    QCOMPARE(reads, 1);
+    QVERIFY2(readAt >= 1500 && readAt < 5000, qPrintable(QString::number(readAt)));
+    QCOMPARE(standin::records().first().value("host").toString(), m_kovastin);
+}
+
+// Half a reply, then the rest seconds later: read once it is whole.
+void TstServiceSessionRequest::splitReplyWaitsForTheRest()
+{
+    QVERIFY(standin::setControl(callMode(QStringLiteral("checkVersion"), {{"transport", "split"}},
+                                         {{"splitDelay", 2.5}})));
+    NRequest request;
+    request.setReadDelay(300);
+    bool got = false;
+    const Run run = versionCheck(request, &got);
+    QCOMPARE(int(run.status), int(log_ok));
+    QVERIFY(got);
+    QVERIFY2(run.elapsedMs >= 2500, qPrintable(QString::number(run.elapsedMs)));
+}
+
+void TstServiceSessionRequest::silenceTimesOut()
+{
+    QVERIFY(standin::setControl(callMode(QStringLiteral("checkVersion"), {{"transport", "silence"}})));
+    NRequest request;
+    request.setReadDelay(100);
+    request.setTimeout(1500);
+    bool got = false;
+    const Run run = versionCheck(request, &got);
+    QCOMPARE(run.count, 1);
+    QCOMPARE(int(run.status), int(log_connectionFailure));
+    QCOMPARE(int(request.failure()), int(NRequest::TimedOut));
+    QVERIFY(run.elapsedMs >= 1500 && run.elapsedMs < 10000);
+    QCOMPARE(standin::records().size(), 1); // it was sent
+}
+
+void TstServiceSessionRequest::refusedConnection()
+{
+    QVERIFY(standin::setControl({{"down", QJsonArray{standin::hosts().at(1).second}}}));
+    NRequest request;
+    bool got = false;
+    const Run run = versionCheck(request, &got, m_kovastin);
+    QCOMPARE(int(run.status), int(log_unknown));
+    QCOMPARE(int(request.failure()), int(NRequest::SocketFailed));
+    QCOMPARE(int(request.socketError()), int(QAbstractSocket::ConnectionRefusedError));
+    QVERIFY(!request.socketErrorString().isEmpty());
+}
+
+void TstServiceSessionRequest::probe()
+{
+    QVERIFY(standin::setControl({{"down", QJsonArray{standin::hosts().at(1).second}}}));
+    NRequest request;
+    QSignalSpy created(&request, &NRequest::socketCreated);
+    QElapsedTimer clock;
+    clock.start();
+    request.probe(NRequest::Plain, m_international, 80);
+    QCOMPARE(int(waitFor(request, clock).status), int(log_ok));
+    QCOMPARE(created.count(), 1);
+    clock.restart();
+    request.probe(NRequest::Plain, m_kovastin, 80);
+    QCOMPARE(int(waitFor(request, clock).status), int(log_unknown));
+    QCOMPARE(int(request.socketError()), int(QAbstractSocket::ConnectionRefusedError));
+    QCOMPARE(standin::records().size(), 0);
+    QCOMPARE(standin::records(QStringLiteral("connection")).size(), 1);
+}
+
+void TstServiceSessionRequest::certificates_data()
+{
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<int>("status");
+    QTest::newRow("good") << "good" << int(log_ok);
+    QTest::newRow("expired") << "expired" << int(log_invalid_cert);
+    QTest::newRow("self-signed") << "selfSigned" << int(log_invalid_cert);
+    QTest::newRow("wrong name") << "wrongName" << int(log_invalid_cert);
+}
+
+// Any certificate error refuses the connection before a byte of the
+// request leaves.
+void TstServiceSessionRequest::certificates()
+{
+    QFETCH(QString, certificate);
+    QFETCH(int, status);
+    QVERIFY(standin::setControl({{"tls", certificate}}));
+    NRequest request;
+    request.setReadDelay(100);
+    request.setUserAgent(NCore::userAgentString());
+    AuthenticationResult result;
+    QElapsedTimer clock;
+    clock.start();
+    request.call<UserStoreClient>(
+        NRequest::Target{NRequest::Tls, m_international, 443, kUserPath},
+        [](UserStoreClient &c) {
+            c.send_authenticateLongSession("anna", "pw", NCore::consumerKey().toStdString(),
+                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
+        },
+        [&result](UserStoreClient &c) { c.recv_authenticateLongSession(result); });
+    const Run run = waitFor(request, clock);
+    QCOMPARE(run.count, 1);
+    QCOMPARE(int(run.status), status);
+    if (status == log_ok) {
+        QCOMPARE(result.user.id, 12345);
+        QCOMPARE(standin::records().size(), 1);
+        const QJsonObject tls = standin::records(QStringLiteral("tlsConnection")).value(0);
+        QVERIFY2(QStringList({"TLSv1.2", "TLSv1.3"}).contains(tls.value("version").toString()),
+                 qPrintable(tls.value("version").toString()));
+        QCOMPARE(standin::records().first().value("headers").toArray().last().toArray().at(1).toString(),
+                 NCore::userAgentString());
+    } else {
+        QCOMPARE(int(request.failure()), int(NRequest::CertificateRefused));
+        QVERIFY(!request.sslErrors().isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(standin::records().size(), 0);
+        QCOMPARE(standin::records(QStringLiteral("tlsConnection")).size(), 0);
+    }
+}
+
+// A login that needs a second factor, then the second round on the same
+// runner: the first round's chain is released first.
+void TstServiceSessionRequest::loginAndSecondRound()
+{
+    QVERIFY(standin::setControl({{"password", "right"}, {"twoFactorCode", "123456"}}));
+    NRequest request;
+    request.setReadDelay(100);
+    const NRequest::Target target{NRequest::Tls, m_kovastin, 443, kUserPath};
+    AuthenticationResult first;
+    QElapsedTimer clock;
+    clock.start();
+    request.call<UserStoreClient>(
+        target,
+        [](UserStoreClient &c) {
+            c.send_authenticateLongSession("anna", "right", NCore::consumerKey().toStdString(),
+                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
+        },
+        [&first](UserStoreClient &c) { c.recv_authenticateLongSession(first); });
+    QCOMPARE(int(waitFor(request, clock).status), int(log_ok));
+    QVERIFY(first.__isset.secondFactorRequired && first.secondFactorRequired);
+
+    AuthenticationResult second;
+    clock.restart();
+    const std::string token = first.authenticationToken;
+    request.call<UserStoreClient>(
+        target, [token](UserStoreClient &c) { c.send_completeTwoFactorAuthentication(token, "123456", "dev", "host"); },
+        [&second](UserStoreClient &c) { c.recv_completeTwoFactorAuthentication(second); });
+    QCOMPARE(int(waitFor(request, clock).status), int(log_ok));
+    QCOMPARE(second.user.username, std::string("anna"));
+    QCOMPARE(second.noteStoreUrl, "https://" + m_kovastin.toStdString() + "/shard/s1/notestore");
+
+    // A wrong password: the user exception comes back as the call's failure.
+    clock.restart();
+    request.call<UserStoreClient>(
+        target,
+        [](UserStoreClient &c) {
+            c.send_authenticateLongSession("anna", "wrong", NCore::consumerKey().toStdString(),
+                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
+        },
+        [&first](UserStoreClient &c) { c.recv_authenticateLongSession(first); });
+    QCOMPARE(int(waitFor(request, clock).status), int(log_unknown));
+    QVERIFY(holds<JUMAUserException>(request.exception()));
+    QCOMPARE(request.exceptionText(), QStringLiteral("Default TException."));
+    QCOMPARE(standin::records().size(), 3);
+}
+
+void TstServiceSessionRequest::noteStorePath()
+{
+    NRequest request;
+    request.setReadDelay(100);
+    request.setTimeout(60000);
+    SyncState state;
+    QElapsedTimer clock;
+    clock.start();
+    request.call<NoteStoreClient>(
+        NRequest::Target{NRequest::Tls, m_international, 443, kNotePath},
+        [](NoteStoreClient &c) {
+            ClientUsageMetrics metrics;
+            metrics.sessions = 3;
+            metrics.__isset.sessions = true;
+            c.send_getSyncStateWithMetrics("token", metrics);
+        },
+        [&state](NoteStoreClient &c) { c.recv_getSyncStateWithMetrics(state); });
+    QCOMPARE(int(waitFor(request, clock).status), int(log_ok));
+    QVERIFY(state.updateCount > 0);
+    const QJsonObject call = standin::records().first().value("call").toObject();
+    QCOMPARE(call.value("service").toString(), QStringLiteral("NoteStore"));
+    QCOMPARE(call.value("args").toObject().value("clientMetrics").toObject().value("sessions").toInt(), 3);
+    QCOMPARE(standin::records().first().value("requestLine").toString(),
+             QStringLiteral("POST /shard/s1/notestore HTTP/1.1"));
+}
+
+// A megabyte of one-byte empty records must end in a protocol exception,
+// not in a million full-size records.
+void TstServiceSessionRequest::hostileReplyStaysSmall()
+{
+    QVERIFY(standin::setControl(callMode(QStringLiteral("findRelated"), {{"transport", "hostileList"}})));
+    NRequest request;
+    request.setReadDelay(100);
+    RelatedResult result;
+    QElapsedTimer clock;
+    clock.start();
+    const long before = peakMemoryKiB();
+    request.call<NoteStoreClient>(
+        NRequest::Target{NRequest::Tls, m_international, 443, kNotePath},
+        [](NoteStoreClient &c) { c.send_findRelated("token", RelatedQuery(), RelatedResultSpec()); },
+        [&result](NoteStoreClient &c) { c.recv_findRelated(result); });
+    const Run run = waitFor(request, clock);
+    QCOMPARE(int(run.status), int(log_unknown));
+    QVERIFY2(holds<apache::thrift::protocol::TProtocolException>(request.exception()),
+             qPrintable(request.exceptionText()));
+    QVERIFY2(request.exceptionText().contains(QLatin1String("budget")), qPrintable(request.exceptionText()));
+    QVERIFY(request.replyBytes() > 1024 * 1024);
+    QVERIFY2(peakMemoryKiB() - before < 200 * 1024, qPrintable(QString::number(peakMemoryKiB() - before)));
+}
+
+void TstServiceSessionRequest::oversizedReplyRefused()
+{
+    QVERIFY(standin::setControl(callMode(QStringLiteral("findRelated"), {{"transport", "hostileList"}})));
+    NRequest request;
+    request.setReadDelay(100);
+    request.setMaxReplyBodyBytes(64 * 1024);
+    RelatedResult result;
+    bool read = false;
+    QElapsedTimer clock;
+    clock.start();
+    request.call<NoteStoreClient>(
+        NRequest::Target{NRequest::Tls, m_international, 443, kNotePath},
+        [](NoteStoreClient &c) { c.send_findRelated("token", RelatedQuery(), RelatedResultSpec()); },
+        [&](NoteStoreClient &c) {
+            read = true;
+            c.recv_findRelated(result);
+        });
+    QCOMPARE(int(waitFor(request, clock).status), int(log_unknown));
+    QVERIFY(!read);
+    QCOMPARE(request.exceptionText(), QStringLiteral("HTTP reply too large"));
+}
+
+QTEST_GUILESS_MAIN(TstServiceSessionRequest)
+#include "tst_request.moc"
