@@ -1,14 +1,18 @@
 #include "service/session/ncheck.h"
 
 #include "app/utils.h"
+#include "service/api/userstore_client.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
+#include "service/session/nrequest.h"
+#include "service/session/nuser.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
-#include <QTcpSocket>
+
+using namespace jandrove::juma;
 
 namespace {
 NCheck *g_instance = nullptr;
@@ -24,6 +28,12 @@ void logLine(const QString &line)
 NCheck::NCheck()
 {
     g_instance = this;
+    m_request = new NRequest(this);
+    connect(m_request, &NRequest::socketCreated, this, [this](QAbstractSocket *socket) {
+        if (!m_connectionTestMode)
+            NCore::setHttpProxyFor(socket, m_host);
+    });
+    connect(m_request, &NRequest::finished, this, &NCheck::onFinished);
 }
 
 NCheck::~NCheck()
@@ -31,10 +41,9 @@ NCheck::~NCheck()
     if (g_instance == this)
         g_instance = nullptr;
     delete m_network;
-    if (m_socket) {
-        m_socket->abort();
-        delete m_socket;
-    }
+    m_network = nullptr;
+    delete m_request;
+    m_request = nullptr;
 }
 
 NCheck *NCheck::instance()
@@ -52,55 +61,93 @@ int NCheck::readyReadConnects()
     return g_readyReadConnects;
 }
 
-void NCheck::makeSocket()
-{
-    if (m_socket)
-        return;
-    m_socket = new QTcpSocket;
-    connect(m_socket, &QAbstractSocket::errorOccurred, this,
-            &NCheck::onError);
-    connect(m_socket, &QAbstractSocket::connected, this, &NCheck::onConnected);
-}
-
 void NCheck::checkConnect(bool kovastin)
 {
     logLine(QStringLiteral("BOOT: checking connection..."));
-    makeSocket();
     m_connectionTestMode = true;
     m_host = NCore::editionHost(kovastin);
-    // A test still under way (a retry at activation) starts afresh.
-    m_socket->abort();
-    m_socket->connectToHost(m_host, 80, QIODevice::ReadWrite);
+    m_request->probe(NRequest::Plain, m_host, 80);
 }
 
-void NCheck::onConnected()
+void NCheck::checkVersion()
 {
-    if (!m_connectionTestMode)
-        return;
-    m_socket->abort();
-    emit didConnect(log_ok);
-}
-
-void NCheck::onError(QAbstractSocket::SocketError)
-{
-    if (!m_connectionTestMode)
-        return;
-    logLine(QStringLiteral("NCheck onError: host=") + m_host + QStringLiteral(", error=")
-            + m_socket->errorString());
-    m_socket->abort();
     m_connectionTestMode = false;
-    logLine(QStringLiteral("BOOT: connection failure."));
-    m_host.clear();
+    logLine(QStringLiteral("BOOT: checking protocol version..."));
+    if (m_request->isBusy())
+        logLine(QStringLiteral("NCheck: woulda used open socket"));
+    m_host = NCore::serviceHost();
+    m_versionOk = false;
+    const NRequest::Target target{NRequest::Plain, m_host, 80, QStringLiteral("/juma/user")};
+    m_request->call<UserStoreClient>(
+        target,
+        [this](UserStoreClient &client) {
+            ++g_readyReadConnects;
+            logLine(QStringLiteral("NCheck connecting readyRead signal, time #")
+                    + QString::number(g_readyReadConnects));
+            client.send_checkVersion(NCore::clientName().toStdString(), g_UserStore_constants.jumaVersionMajor,
+                                     g_UserStore_constants.jumaVersionMinor);
+        },
+        [this](UserStoreClient &client) { m_versionOk = client.recv_checkVersion(); });
+}
+
+void NCheck::onFinished(ELogin status)
+{
+    if (m_request->failure() == NRequest::CallFailed) {
+        QString text;
+        try {
+            std::rethrow_exception(m_request->exception());
+        } catch (const JUMAUserException &e) {
+            text = describeUserException(e);
+        } catch (...) {
+            text = m_request->exceptionText();
+        }
+        logServiceException(text.isEmpty() ? QStringLiteral("Default TException.") : text);
+        return;
+    }
+    if (status != log_ok) {
+        onError();
+        return;
+    }
+    if (m_connectionTestMode) {
+        emit didConnect(log_ok);
+        return;
+    }
+    if (m_versionOk) {
+        logLine(QStringLiteral("JUMA: Version Check OK"));
+        emit onVersionCheck(true);
+    } else {
+        qWarning() << "JUMA Version Check: not ok!!";
+        logLine(QStringLiteral("JUMA: ** ERROR ** Version check failed"));
+        emit onVersionCheck(false);
+    }
+}
+
+void NCheck::onError()
+{
+    const QString error = m_request->failure() == NRequest::TimedOut && m_request->socketErrorString().isEmpty()
+                              ? QStringLiteral("no answer in time")
+                              : m_request->socketErrorString();
+    logLine(QStringLiteral("NCheck onError: host=") + m_host + QStringLiteral(", error=") + error);
+    if (m_connectionTestMode) {
+        m_connectionTestMode = false;
+        logLine(QStringLiteral("BOOT: connection failure."));
+        m_host.clear();
+    }
+    // Also when the version check loses its connection: the coordinator
+    // then counts the bootstrap as failed and tries again later, instead of
+    // waiting for an answer that never comes.
     emit didConnect(log_connectionFailure);
 }
 
 void NCheck::logServiceException(const QString &text)
 {
-    Q_UNUSED(text);
-}
-
-void NCheck::checkVersion()
-{
+    logLine(QStringLiteral("NCheck PSE: host=") + m_host + QStringLiteral("; error=")
+            + m_request->socketErrorString() + QStringLiteral("; exception=") + text);
+    m_host.clear();
+    if (m_connectionTestMode)
+        emit didConnect(log_unknown);
+    else
+        emit onVersionCheck(false);
 }
 
 void NCheck::submitRequest(QNetworkRequest &request)

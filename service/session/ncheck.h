@@ -8,9 +8,9 @@
 
 #include "service/session/serviceenums.h"
 
+class NRequest;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTcpSocket;
 
 // The start-up questions of the session coordinator: can a host of the
 // service be reached on port 80, and does the service still accept this
@@ -39,16 +39,17 @@ public slots:
     void submitRequest(QNetworkRequest &request);
 
 private slots:
-    void onConnected();
-    void onError(QAbstractSocket::SocketError socketError);
+    void onFinished(ELogin status);
     void requestFinished(QNetworkReply *reply);
 
 private:
-    void makeSocket();
+    void onError();
     void logServiceException(const QString &text);
 
-    QTcpSocket *m_socket = nullptr;
+    // The connection of both checks; one at a time.
+    NRequest *m_request = nullptr;
     QNetworkAccessManager *m_network = nullptr;
     QString m_host;
     bool m_connectionTestMode = false;
+    bool m_versionOk = false;
 };

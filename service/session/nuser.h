@@ -9,11 +9,14 @@
 
 #include "service/api/exceptions.h"
 #include "service/api/user_types.h"
+#include "service/api/userstore_client.h"
 #include "service/session/serviceenums.h"
 
 // The login client: signs the user in at the user store, completes a second
 // factor, and keeps the session (token, note store address, user record)
 // once per process. Every request ends in exactly one onLogin status.
+class NRequest;
+
 class NUser : public QObject
 {
     Q_OBJECT
@@ -49,31 +52,30 @@ signals:
 
 private slots:
     void pSubmit2factor();
-    void onConnected();
-    void onRead();
-    void onError(QAbstractSocket::SocketError error);
-    void onSslErrors(QList<QSslError> list);
+    void onFinished(ELogin status);
 
 private:
-    struct Request;
     void startRequest();
-    void sendRequest();
+    void sendRequest(jandrove::juma::UserStoreClient &client);
     void readLogin();
     void readTwoFactor();
-    void acceptSession(const jandrove::juma::AuthenticationResult &result);
+    void acceptSession();
     void handleServiceException(const QString &text);
+    void onError();
+    void onSslErrors(const QList<QSslError> &list);
     void reportStatus(ELogin status);
-    void abortSocket();
-    QString socketErrorText() const;
 
-    Request *m_request = nullptr;
+    // The connection of the current request; a new one for every request.
+    NRequest *m_request = nullptr;
+    jandrove::juma::AuthenticationResult m_result;
     QString m_username;
     QString m_password;
     QString m_oneTimeCode;
     QString m_host;
     bool m_statusReported = false;
     int m_phase = -1;
-    bool m_socketAborted = false;
+    // The second-factor round has closed a lingering connection once.
+    bool m_forcedClose = false;
 };
 
 // The text of a service user exception: the name of its code (or

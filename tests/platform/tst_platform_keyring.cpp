@@ -8,94 +8,28 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "../support/keyringfixture.h"
+
 // The login token in a real Secret Service: a keyring daemon of its own on
 // a private session bus, both started here and stopped at the end.
 class TstPlatformKeyring : public QObject
 {
     Q_OBJECT
 private:
-    QProcess m_bus;
-    QProcess m_keyring;
-    QString m_skipReason;
-
-    bool startServices()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()) {
-            m_skipReason = QStringLiteral("dbus-daemon or gnome-keyring-daemon is not installed");
-            return false;
-        }
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForStarted(5000)) {
-            m_skipReason = QStringLiteral("dbus-daemon did not start");
-            return false;
-        }
-        QByteArray address;
-        QElapsedTimer t;
-        t.start();
-        while (!address.contains('\n') && t.elapsed() < 5000) {
-            m_bus.waitForReadyRead(100);
-            address += m_bus.readAllStandardOutput();
-        }
-        address = address.trimmed();
-        if (address.isEmpty()) {
-            m_skipReason = QStringLiteral("dbus-daemon gave no address");
-            return false;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
-        m_keyring.setProcessEnvironment(env);
-        m_keyring.setProcessChannelMode(QProcess::MergedChannels);
-        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
-                         QStringLiteral("--components=secrets")});
-        if (!m_keyring.waitForStarted(5000)) {
-            m_skipReason = QStringLiteral("gnome-keyring-daemon did not start");
-            return false;
-        }
-        m_keyring.write("test-keyring-password");
-        m_keyring.closeWriteChannel();
-
-        // The daemon takes its bus name a moment after it starts.
-        KeychainTokenStore probe(QStringLiteral("BrovixKeyringProbe"), 3000);
-        t.restart();
-        while (t.elapsed() < 15000) {
-            if (probe.write(QStringLiteral("probe"), QStringLiteral("1"))) {
-                probe.remove(QStringLiteral("probe"));
-                return true;
-            }
-            QTest::qWait(200);
-        }
-        m_skipReason = QStringLiteral("the keyring daemon did not answer on the private bus: ")
-                       + probe.lastError() + QLatin1Char(' ')
-                       + QString::fromLocal8Bit(m_keyring.readAll()).trimmed();
-        return false;
-    }
+    PrivateKeyring m_services;
 
 private slots:
     void initTestCase()
     {
-        if (!startServices())
-            QSKIP(qPrintable(QStringLiteral("no real keyring here: ") + m_skipReason));
+        if (!m_services.start())
+            QSKIP(qPrintable(QStringLiteral("no real keyring here: ") + m_services.reason()));
     }
 
     void cleanupTestCase()
     {
         AppSettings::resetForTesting();
         TokenStore::setInstance(nullptr);
-        for (QProcess *p : {&m_keyring, &m_bus}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(3000)) {
-                    p->kill();
-                    p->waitForFinished(3000);
-                }
-            }
-        }
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        m_services.stop();
     }
 
     void storeReadRemove()
