@@ -44,10 +44,12 @@ void logLine(const QString &line)
 ALogin *ALogin::instance()
 {
     LoginState &s = state();
-    s.preferKovastin = isChineseLocale();
-    if (!s.instance)
+    if (!s.instance) {
+        // Only at creation: a later call must not undo the edition the user chose.
+        s.preferKovastin = isChineseLocale();
         new ALogin;  // registers itself before it starts the bootstrap
-    AppSettings::instance()->removeAuthToken();
+        AppSettings::instance()->removeAuthToken();
+    }
     return s.instance;
 }
 
