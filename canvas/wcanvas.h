@@ -88,6 +88,10 @@ signals:
     // again), and a write worked again after that.
     void autosaveFailed(const QString &reason);
     void autosaveRecovered();
+    // What the login dialog is opened for (after an expired session too),
+    // and a service failure the error dialog shows.
+    void loginDialogRequested(ETask task, EShareMethod method, bool sessionExpired);
+    void serviceErrorToShow(ELogin status);
 
 public slots:
     // Page (wcanvas.cpp).
@@ -189,6 +193,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Follows the login coordinator's logged-in state (wcanvas_service.cpp).
+    void connectSession();
     // Closes the crop/resize bar unless the crop tool is current.
     void closeCropResizeBarUnlessCropping();
     void zoomToStep(int step);

@@ -56,8 +56,7 @@
 #include "panels/vpainttools.h"
 #include "panels/vshapepicker.h"
 #include "platform/qxtglobalshortcut.h"
-#include "service/session/metrics.h"
-#include "service/session/ncore.h"
+#include "service/session/servicehost.h"
 
 namespace {
 

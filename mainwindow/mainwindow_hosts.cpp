@@ -2,8 +2,6 @@
 
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
-#include "service/session/metrics.h"
-#include "service/session/ncore.h"
 
 WindowDocumentHost::WindowDocumentHost(MainWindow *window)
     : m_window(window)
@@ -12,8 +10,6 @@ WindowDocumentHost::WindowDocumentHost(MainWindow *window)
 
 QString WindowDocumentHost::versionString() const { return MainWindow::versionString(); }
 QSizeF WindowDocumentHost::canvasSize() const { return m_window->canvasRect(); }
-QString WindowDocumentHost::clientName() const { return NCore::clientName(); }
-void WindowDocumentHost::recordSession() { ::recordSession(); }
 void WindowDocumentHost::showMessage(const QString &text) { VMessageBox::showMessage(text, m_window); }
 void WindowDocumentHost::showSavingCallout(int shareMethod) { m_window->showSavingCallout(shareMethod); }
 void WindowDocumentHost::updateSavingCallout(bool success) { m_window->updateSavingCallout(success); }

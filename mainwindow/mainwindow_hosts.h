@@ -1,21 +1,19 @@
 #pragma once
 
 #include "canvas/canvashost.h"
-#include "document/dhost.h"
+#include "service/session/servicehost.h"
 
 class MainWindow;
 
 // What the document asks of the window: version, view size, messages and
-// the saving callout.
-class WindowDocumentHost : public DocumentHost
+// the saving callout; the service session's part comes with the base.
+class WindowDocumentHost : public ServiceDocumentHost
 {
 public:
     explicit WindowDocumentHost(MainWindow *window);
 
     QString versionString() const override;
     QSizeF canvasSize() const override;
-    QString clientName() const override;
-    void recordSession() override;
     void showMessage(const QString &text) override;
     void showSavingCallout(int shareMethod) override;
     void updateSavingCallout(bool success) override;
