@@ -158,8 +158,7 @@ WCanvas::WCanvas(QWidget *parent)
                 &VZoomControls::onZoomLevelChanged);
     connect(zoomControls, &VZoomControls::oneToOneClicked, this, &WCanvas::onZoom100);
     connect(zoomControls, &VZoomControls::zoomToFitClicked, this, &WCanvas::onFitToWindow);
-    // The login coordinator's userIsLoggedIn/userIsLoggedOut come with the
-    // service session.
+    connectSession();
 }
 
 WCanvas::~WCanvas()

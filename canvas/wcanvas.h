@@ -76,6 +76,10 @@ signals:
     void goHome();
     void goLibrary();
     void documentSizeModified();
+    // What the login dialog is opened for (after an expired session too),
+    // and a service failure the error dialog shows.
+    void loginDialogRequested(ETask task, EShareMethod method, bool sessionExpired);
+    void serviceErrorToShow(ELogin status);
 
 public slots:
     // Page (wcanvas.cpp).
@@ -172,6 +176,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Follows the login coordinator's logged-in state (wcanvas_service.cpp).
+    void connectSession();
     // Closes the crop/resize bar unless the crop tool is current.
     void closeCropResizeBarUnlessCropping();
     void zoomToStep(int step);

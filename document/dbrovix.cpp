@@ -11,7 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
 #include <QGraphicsItem>
+#include <QTextStream>
 
 namespace {
 
@@ -140,6 +142,7 @@ bool DBrovix::hasBackground() const
 void DBrovix::markDirty()
 {
     DocumentHost::instance()->recordSession();
+    ++m_revision;
     dirty = true;
     saved = false;
     emit docIsDirty();
@@ -344,6 +347,7 @@ void DBrovix::uploadNote(const QPixmap& rendered, int shareMethod, bool update)
     const QByteArray body = host->buildNoteContent(png, digestText);
     host->showSavingCallout(shareMethod);
     m_awaitingNote = true;
+    m_uploadRevision = m_revision;
     if (update)
         host->updateNote(this, m_title, noteGuid, body, bytes, digest, png, shareMethod);
     else
@@ -365,7 +369,8 @@ void DBrovix::onNoteCreated(ELogin success)
     if (!m_awaitingNote)
         return;
     m_awaitingNote = false;
-    if (success == log_ok)
+    // Edits made while the upload ran are not in the note.
+    if (success == log_ok && m_revision == m_uploadRevision)
         dirty = false;
     DocumentHost::instance()->updateSavingCallout(success == log_ok);
 }
@@ -393,13 +398,14 @@ void DBrovix::shareToService(int shareMethod)
     const QString store = host->noteStoreUrl();
     const int cut = store.indexOf(QLatin1String("notestore"));
     const QString base = cut >= 0 ? store.left(cut) : QString();
-    const QString head = base + QStringLiteral("ShareNote.action?noteGuid=") + noteGuid + QStringLiteral("&auth=");
+    const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    const QString head = base + QStringLiteral("ShareNote.action?noteGuid=") + encoded(noteGuid) + QStringLiteral("&auth=");
     const QString tail = QStringLiteral("&service=") + service;
     // The token never goes into a log.
     const QString logged = QStringLiteral("share attempt to url=") + head + tail;
     qDebug().noquote() << logged;
     writeLog(logged);
-    host->openUrl(QUrl(head + host->authToken() + tail));
+    host->openUrl(QUrl(head + encoded(host->authToken()) + tail));
 }
 
 QString DBrovix::publicShareUrl() const
@@ -407,6 +413,34 @@ QString DBrovix::publicShareUrl() const
     DocumentHost* host = DocumentHost::instance();
     return QStringLiteral("http://") + host->serviceHost() + QStringLiteral("/shard/") + host->shardId()
         + QStringLiteral("/sh/") + noteGuid + QLatin1Char('/') + shareKey;
+}
+
+QString DBrovix::writeJdexExport(const QPixmap& rendered)
+{
+    const QString path = nextExportPath();
+    makePathForFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "Unable to open jdex output file.";
+        return QString();
+    }
+    const bool png = prefersPng();
+    DocumentExport note;
+    note.title = m_title + QLatin1Char(' ') + DFileDocument::dateTitle();
+    note.data = encode(rendered, png);
+    note.created = note.updated = QDateTime::currentDateTimeUtc();
+    note.size = bounds.size();
+    note.fileName = png ? QStringLiteral("brovix.png") : QStringLiteral("brovix.jpg");
+    QTextStream out(&file);
+    bool ok = DocumentHost::instance()->writeJdexExport(note, out);
+    ok = file.flush() && ok;
+    file.close();
+    // Half an export is worse than none: nobody may pick it up.
+    if (!ok || file.error() != QFileDevice::NoError) {
+        file.remove();
+        return QString();
+    }
+    return path;
 }
 
 DBrovix* DBrovix::currentDocument()

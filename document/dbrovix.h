@@ -88,6 +88,9 @@ public:
     void shareNote();
     void shareToService(int shareMethod);
     QString publicShareUrl() const;
+    // Writes the document as an export for the desktop note application at
+    // the next free export path; the path, or empty when it failed.
+    QString writeJdexExport(const QPixmap& rendered);
 
     // The document file's bytes.
     QByteArray encode(const QPixmap& rendered, bool png);
@@ -168,6 +171,10 @@ private:
     mutable qint64 m_resourceCacheKey = 0;
     // Whether this document waits for a note result.
     bool m_awaitingNote = false;
+    // Counts the changes, so that an upload's success clears the dirty flag
+    // only when nothing changed after its picture was taken.
+    quint64 m_revision = 0;
+    quint64 m_uploadRevision = 0;
     bool m_treeFound = false;
     bool m_readFailed = false;
 };

@@ -105,3 +105,9 @@ void DocumentHost::openUrl(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
 }
+
+bool DocumentHost::writeJdexExport(const DocumentExport&, QTextStream&)
+{
+    qWarning() << "no export writer in this process";
+    return false;
+}

@@ -1,11 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
 
 class DBrovix;
+class QTextStream;
+
+// One note as the export writer takes it.
+struct DocumentExport
+{
+    QString title;
+    QByteArray data;   // the document file
+    QDateTime created; // UTC
+    QDateTime updated; // UTC
+    QSizeF size;       // the document's bounds
+    QString fileName;  // "brovix.png" or "brovix.jpg"
+};
 
 // What the document needs of the main window and the service session. The
 // program installs its own host at start-up; the default one stands alone
@@ -46,4 +59,7 @@ public:
     virtual QString authToken() const;
     virtual QString shardId() const;
     virtual void openUrl(const QUrl& url);
+    // Writes the note as an export for the desktop note application; false
+    // when it could not be written.
+    virtual bool writeJdexExport(const DocumentExport& note, QTextStream& out);
 };

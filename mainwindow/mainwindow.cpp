@@ -48,8 +48,7 @@
 #include "panels/vpainttools.h"
 #include "panels/vshapepicker.h"
 #include "platform/qxtglobalshortcut.h"
-#include "service/session/metrics.h"
-#include "service/session/ncore.h"
+#include "service/session/servicehost.h"
 
 namespace {
 
@@ -58,8 +57,8 @@ MainWindow *s_instance = nullptr;
 const char *const kCalloutPicture = ":/assets/save_to_jandrove_callout.png";
 
 // What the document asks of the window: version, view size, messages and
-// the saving callout.
-class WindowDocumentHost : public DocumentHost
+// the saving callout; the service session's part comes with the base.
+class WindowDocumentHost : public ServiceDocumentHost
 {
 public:
     explicit WindowDocumentHost(MainWindow *window)
@@ -69,8 +68,6 @@ public:
 
     QString versionString() const override { return MainWindow::versionString(); }
     QSizeF canvasSize() const override { return m_window->canvasRect(); }
-    QString clientName() const override { return NCore::clientName(); }
-    void recordSession() override { ::recordSession(); }
     void showMessage(const QString &text) override { VMessageBox::showMessage(text, m_window); }
     void showSavingCallout(int shareMethod) override { m_window->showSavingCallout(shareMethod); }
     void updateSavingCallout(bool success) override { m_window->updateSavingCallout(success); }

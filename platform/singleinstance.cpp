@@ -1,5 +1,6 @@
 #include "platform/singleinstance.h"
 
+#include "platform/runtimedir.h"
 #include "platform/windowactivation.h"
 
 #include <QDataStream>
@@ -15,30 +16,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const char ackByte = '\x06';
 const int receiveTimeoutMs = 5000;
-
-// A folder only this user can enter: $XDG_RUNTIME_DIR, else one of our own
-// in the temp folder (refused when someone else owns it).
-QString privateRuntimeDir()
-{
-    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime;
-    const QString dir = QDir::tempPath() + QStringLiteral("/brovix-") + QString::number(getuid());
-    QDir().mkpath(dir);
-    struct stat st;
-    const QByteArray native = QFile::encodeName(dir);
-    if (lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return QString();
-    chmod(native.constData(), 0700);
-    return dir;
-}
-
 } // namespace
 
 QByteArray SingleInstance::encodeFrame(const QString &text)

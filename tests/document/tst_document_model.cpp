@@ -233,8 +233,10 @@ void TestDocumentModel::shareAddresses()
     QCOMPARE(d.publicShareUrl(), QString("http://host.example/shard/s1/sh/g-1/k2"));
     QTest::ignoreMessage(QtDebugMsg, "share attempt to url=https://host.example/shard/s1/ShareNote.action?noteGuid=g-1&auth=&service=twitter");
     d.shareToService(7);
-    QCOMPARE(host->opened.last().toString(),
-             QString("https://host.example/shard/s1/ShareNote.action?noteGuid=g-1&auth=S=s1:SECRET&service=twitter"));
+    // Values are percent-encoded, so that a token's "=" or "&" cannot end
+    // its field.
+    QCOMPARE(host->opened.last().toEncoded(),
+             QByteArray("https://host.example/shard/s1/ShareNote.action?noteGuid=g-1&auth=S%3Ds1%3ASECRET&service=twitter"));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("service=facebook$"));
     d.shareToService(1);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("service=linkedin$"));
