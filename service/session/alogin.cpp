@@ -44,9 +44,12 @@ void logLine(const QString &line)
 ALogin *ALogin::instance()
 {
     LoginState &s = state();
-    s.preferKovastin = isChineseLocale();
-    if (!s.instance)
+    if (!s.instance) {
+        // The locale picks the first edition; the user's choice in the login
+        // dialog holds from then on.
+        s.preferKovastin = isChineseLocale();
         new ALogin;  // registers itself before it starts the bootstrap
+    }
     AppSettings::instance()->removeAuthToken();
     return s.instance;
 }

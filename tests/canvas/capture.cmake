@@ -11,7 +11,7 @@ brovix_test(tst_canvas_downloader
                     ${PROJECT_SOURCE_DIR}/canvas/adownloader.cpp
             AREAS app platform)
 # With the program's own main window and canvas page: every area.
-set(_bx_capture_all platform app document elements canvas mainwindow panels
+set(_bx_capture_all platform app document elements canvas mainwindow panels service_ui
     service_api service_session dialogs legacy)
 brovix_test(tst_canvas_captureflow X11
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_captureflow.cpp
