@@ -14,6 +14,7 @@
 namespace {
 
 NNote *s_instance = nullptr;
+int s_timeoutForTesting = 0;
 
 // A line for the debug output and the activity log.
 void logLine(const QString &line)
@@ -42,6 +43,16 @@ bool NNote::exists()
 }
 
 NNote::NNote() = default;
+
+void NNote::setRequestTimeoutForTesting(int ms)
+{
+    s_timeoutForTesting = ms;
+}
+
+int NNote::requestTimeout()
+{
+    return s_timeoutForTesting > 0 ? s_timeoutForTesting : requestTimeoutMs;
+}
 
 NNote::~NNote()
 {

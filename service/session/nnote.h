@@ -49,6 +49,9 @@ public:
 
     // Every note store request fails with status 1 after this long.
     static constexpr int requestTimeoutMs = 60000;
+    // Tests of a hung note store wait less; 0 restores the time above.
+    static void setRequestTimeoutForTesting(int ms);
+    static int requestTimeout();
 
     // Created on first use; the session coordinator owns it from then on.
     static NNote *instance();

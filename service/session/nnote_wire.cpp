@@ -40,7 +40,6 @@ void NNote::startConnection()
 {
     if (!m_connection) {
         m_connection = new NRequest(this);
-        m_connection->setTimeout(requestTimeoutMs);
         connect(m_connection, &NRequest::socketCreated, this, [this](QAbstractSocket *socket) {
             logLine(QStringLiteral("JUMA: creating new socket"));
             qDebug().noquote() << QStringLiteral("JUMA: attempting connection to host :") + m_host;
@@ -48,6 +47,7 @@ void NNote::startConnection()
         });
         connect(m_connection, &NRequest::finished, this, [this] { onFinished(m_connection); });
     }
+    m_connection->setTimeout(requestTimeout());
     m_connection->setUserAgent(NCore::userAgentString());
     NRequest::Target target;
     target.security = NRequest::Tls;
@@ -184,6 +184,6 @@ void NNote::onTimedOut()
     dropConnection();
     logLine(QStringLiteral("NNote time-out: host=%1, no answer to %2 within %3 s")
                 .arg(m_host, callTypeName(m_current.type))
-                .arg(requestTimeoutMs / 1000));
+                .arg(requestTimeout() / 1000.0));
     reportFailure(log_connectionFailure);
 }
