@@ -17,6 +17,7 @@
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
 #include "platform/tokenstore.h"
+#include "../support/modalcloser.h"
 #include <QPushButton>
 
 namespace {
@@ -611,8 +612,13 @@ void TestMenus::accountButton()
     QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
     QVERIFY(button->styleSheet().contains(icon));
     // The coordinator's statuses: a failed login changes nothing; a good one
-    // shows the account.
-    emit ALogin::instance()->didLogin(log_invalid_auth);
+    // shows the account. While logged in the failure has its error dialog.
+    {
+        ModalCloser closer;
+        emit ALogin::instance()->didLogin(log_invalid_auth);
+        QCOMPARE(closer.seen, loggedIn ? QStringList{QStringLiteral("VErrorDialog: Incorrect username or password.")}
+                                       : QStringList());
+    }
     QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
     setLoggedIn(true);
     QCOMPARE(button->text(), QStringLiteral("ann") + VTopWindowFrame::blankString());
@@ -624,7 +630,11 @@ void TestMenus::accountClicks()
     auto w = freshWindow();
     VTopWindowFrame *bar = w->titleBar();
     QSignalSpy logins(bar, &VTopWindowFrame::showLoginDialog);
-    bar->userButton()->click();
+    {
+        ModalCloser closer;
+        bar->userButton()->click();
+        QCOMPARE(closer.seen, QStringList{QStringLiteral("VLoginDialog")});
+    }
     QCOMPARE(logins.count(), 1);
     QCOMPARE(logins.first().first().value<ETask>(), taskLogIn);
 

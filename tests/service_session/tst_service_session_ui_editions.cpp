@@ -4,6 +4,7 @@
 // edition.
 #include <QtTest>
 
+#include <QDir>
 #include <QPushButton>
 
 #include "service/session/ncore.h"
@@ -81,6 +82,9 @@ private slots:
         QCOMPARE(dialog.minimumSize(), QSize(340, 380));
         QVERIFY(showsPicture(dialog.loginPage()->logoLabel(), QStringLiteral(":/assets/login_jandrove_chinese_logo.png")));
         QCOMPARE(ALogin::preferKovastin(), preferKovastin);
+        const QString shots = qEnvironmentVariable("BROVIX_ARTIFACTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            QVERIFY(dialog.grab().save(shots + QStringLiteral("/login_edition_row_%1.png").arg(choice)));
 
         report(log_invalid_auth);
         QCOMPARE(dialog.errorPage()->text(), invalidLogin);

@@ -87,6 +87,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(standin::available(), "run through brovix_standin_test");
+        // The program's own look, as its start-up applies it.
+        QFile qss(QStringLiteral(":/qss/flat.qss"));
+        QVERIFY(qss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(qss.readAll()));
         bench.setUp();
         ASession::resetForTesting();
         AppSettings::resetForTesting();
@@ -146,6 +150,31 @@ private slots:
         QCOMPARE(requestsOf(QStringLiteral("authenticateLongSession")).size(), 1);
         QVERIFY(window->titleBar()->findChild<QPushButton *>(QStringLiteral("userInfoButton"))->text().startsWith(
             QStringLiteral("ann")));
+    }
+
+    // The title bar's "Sign In" logs in with nothing to do afterwards.
+    void titleBarSignIn()
+    {
+        QVERIFY(answer());
+        standin::clearRecords();
+        auto *button = window->titleBar()->findChild<QPushButton *>(QStringLiteral("userInfoButton"));
+        QCOMPARE(button->text(), QStringLiteral("Sign In          "));
+        bool opened = false;
+        duringModal(
+            [&] {
+                auto *d = waitForModal<VLoginDialog>();
+                QVERIFY(d);
+                opened = true;
+                typeCredentials(d, QStringLiteral("ann"), password());
+                d->loginPage()->loginButton()->click();
+                QVERIFY(QTest::qWaitFor([&] { return !d->isVisible(); }, 20000));
+            },
+            [&] { button->click(); });
+        QVERIFY(opened);
+        QVERIFY(ALogin::isLoggedIn());
+        QVERIFY(QTest::qWaitFor([&] { return button->text() == QStringLiteral("ann          "); }, 5000));
+        QTest::qWait(300);
+        QVERIFY(requestsOf(QStringLiteral("createNote")).isEmpty());
     }
 
     void secondFactorCompletesLoginAndSave()
