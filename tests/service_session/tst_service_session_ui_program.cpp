@@ -117,7 +117,7 @@ private slots:
     // Logged out, a new blank document, the stand-in answering `entries`.
     void init()
     {
-        ALogin::logout();
+        window->onLogout();   // as the title bar's "Logout" does
         window->doNewBlank();
         QVERIFY(window->canvas()->shownDocument());
         QVERIFY(window->canvas()->shownDocument()->noteGuid.isEmpty());
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(answer());
         standin::clearRecords();
         auto *button = window->titleBar()->findChild<QPushButton *>(QStringLiteral("userInfoButton"));
-        QCOMPARE(button->text(), QStringLiteral("Sign In          "));
+        QCOMPARE(button->text(), QStringLiteral("Sign In") + VTopWindowFrame::blankString());
         bool opened = false;
         duringModal(
             [&] {
@@ -172,7 +172,7 @@ private slots:
             [&] { button->click(); });
         QVERIFY(opened);
         QVERIFY(ALogin::isLoggedIn());
-        QVERIFY(QTest::qWaitFor([&] { return button->text() == QStringLiteral("ann          "); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return button->text() == QStringLiteral("ann") + VTopWindowFrame::blankString(); }, 5000));
         QTest::qWait(300);
         QVERIFY(requestsOf(QStringLiteral("createNote")).isEmpty());
     }
@@ -385,7 +385,7 @@ private slots:
             },
             [&] { report(log_2factor_expired); });
         QVERIFY(loggedOut);
-        QCOMPARE(button, QStringLiteral("Sign In          "));
+        QCOMPARE(button, QStringLiteral("Sign In") + VTopWindowFrame::blankString());
         QVERIFY(notice);
         QVERIFY(!stayBox);
         QVERIFY(ALogin::isLoggedIn());
