@@ -17,6 +17,7 @@
 #include <thrift/protocol/TProtocolException.h>
 #include <thrift/transport/TTransportException.h>
 
+#include "app/buildconfig.h"
 #include "service/api/notestore_client.h"
 #include "service/api/userstore_client.h"
 #include "service/session/ncore.h"
@@ -122,11 +123,13 @@ void TstServiceSessionRequest::initTestCase()
 {
     QVERIFY2(standin::available(), "run inside tests/service_stub/in-namespace.sh");
     const auto hosts = standin::hosts();
-    QCOMPARE(hosts.size(), 2);
+    // Both editions, then the host of the usage reports.
+    QCOMPARE(hosts.size(), 3);
     m_international = hosts.at(0).first;
     m_kovastin = hosts.at(1).first;
     QCOMPARE(m_international, NCore::internationalHost());
     QCOMPARE(m_kovastin, NCore::kovastinHost());
+    QCOMPARE(hosts.at(2).first, QStringLiteral(BROVIX_METRICS_HOST));
 }
 
 void TstServiceSessionRequest::init()

@@ -201,6 +201,7 @@ private slots:
         QVERIFY(qAbs(sent - QDateTime::currentSecsSinceEpoch()) < 60);
         const QJsonObject request = gets.first();
         QVERIFY(request.value(QStringLiteral("tls")).toBool());
+        QCOMPARE(request.value(QStringLiteral("host")).toString(), metricsEndpoint().host());
         QVERIFY(request.value(QStringLiteral("target")).toString().startsWith(QStringLiteral("/r?t=sessions&a=")));
         QCOMPARE(headerOf(request, QStringLiteral("User-Agent")), NCore::userAgentString());
         QVERIFY(logText().contains("METRICS: reporting 1 session(s)"));

@@ -203,18 +203,21 @@ class Service:
             self.tokens += 1
             return 'S=s1:U=1:E=%x:C=%s:%d' % (now_ms() + 3600000, kind, self.tokens)
 
-    def session(self, host, username, ctl):
+    @staticmethod
+    def user(username, ctl):
         account = ctl.get('account', {})
-        user = ttypes.User(id=account.get('id', 12345), username=username,
+        return ttypes.User(id=account.get('id', 12345), username=username,
                            name=account.get('name', 'Test User'),
                            privilege=account.get('privilege', 1),
                            accounting=ttypes.Accounting(
                                uploadLimit=account.get('uploadLimit', 60 * 1024 * 1024),
                                uploadLimitEnd=account.get('uploadLimitEnd', now_ms() + 10 * 86400000),
                                uploadLimitNextMonth=account.get('uploadLimitNextMonth', 60 * 1024 * 1024)))
+
+    def session(self, host, username, ctl):
         return ttypes.AuthenticationResult(
             currentTime=now_ms(), authenticationToken=self.token('long'),
-            expiration=now_ms() + 365 * 86400000, user=user,
+            expiration=now_ms() + 365 * 86400000, user=self.user(username, ctl),
             noteStoreUrl='https://%s/shard/s1/notestore' % host)
 
     @staticmethod
@@ -235,9 +238,11 @@ class Service:
             token = self.token('2fa')
             with self.lock:
                 self.pending_two_factor[token] = (args.username, code)
+            # The account is known once the password is right; only the
+            # session waits for the second factor.
             return ttypes.AuthenticationResult(
                 currentTime=now_ms(), authenticationToken=token, expiration=now_ms() + 300000,
-                secondFactorRequired=True,
+                user=self.user(args.username, ctl), secondFactorRequired=True,
                 secondFactorDeliveryHint=ctl.get('secondFactorDeliveryHint', '(***) ***-**42'))
         return self.session(host, args.username, ctl)
 
