@@ -36,6 +36,10 @@ private slots:
     {
         qRegisterMetaType<ELogin>("ELogin");
         QCOMPARE(QLocale::system().name(), QStringLiteral("zh_CN"));
+        // The program's look, for the screenshots of the row.
+        QFile qss(QStringLiteral(":/qss/flat.qss"));
+        QVERIFY(qss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(qss.readAll()));
     }
 
     void init()
