@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBox>
@@ -17,6 +18,7 @@
 #include "service/session/ui/twostephelpview.h"
 #include "service/session/ui/vlogin2factordialog.h"
 #include "service/session/ui/vloginwidget.h"
+#include "service/session/ui/vwaitdialog.h"
 #include "service/session/ui/waccountinfo.h"
 #include "service/session/ui/waccountpages.h"
 #include "uifixture.h"
@@ -359,6 +361,34 @@ private slots:
         QCOMPARE(recorder.urls().size(), browser ? 1 : 0);
     }
 
+    // The loader is an 18 by 18 animation that turns for the page's life.
+    void waitPageLoader()
+    {
+        VWaitDialog page;
+        QCOMPARE(page.text(), QStringLiteral("Logging in..."));
+        auto *loader = page.findChild<QLabel *>(QStringLiteral("waitLoader"));
+        QVERIFY(loader);
+        QCOMPARE(loader->size(), QSize(18, 18));
+        QMovie *movie = loader->movie();
+        QVERIFY(movie && movie->isValid());
+        QCOMPARE(movie->fileName(), QStringLiteral(":/assets/win32_loader.gif"));
+        QCOMPARE(movie->format(), QByteArray("gif"));
+        QCOMPARE(movie->state(), QMovie::Running);
+        QCOMPARE(movie->frameCount(), 8);
+        // Every frame differs from the one before: the spokes turn.
+        QMovie frames(QStringLiteral(":/assets/win32_loader.gif"));
+        QVERIFY(frames.jumpToNextFrame());
+        QImage previous = frames.currentImage();
+        QCOMPARE(previous.size(), QSize(18, 18));
+        for (int i = 1; i < 8; ++i) {
+            QVERIFY(frames.jumpToNextFrame());
+            QVERIFY(frames.currentImage() != previous);
+            previous = frames.currentImage();
+        }
+        page.setText(QStringLiteral("Verifying..."));
+        QCOMPARE(page.text(), QStringLiteral("Verifying..."));
+    }
+
     // --- The account information dialog before any login ----------------
 
     void accountInfoWithoutLogin()
@@ -492,6 +522,26 @@ private slots:
         page.signInButton()->click();
         report(log_ok);
         QCOMPARE(home.size(), 1);
+    }
+
+    void welcomeLoginFill_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("kept") << true;
+        QTest::newRow("not kept") << false;
+    }
+    // Shown, the page fills in the stored name and secret only when kept.
+    void welcomeLoginFill()
+    {
+        QFETCH(bool, remember);
+        AppSettings::instance()->setStayLogIn(remember);
+        ALogin::setCredentials(QStringLiteral("ann"), QStringLiteral("secret"));
+        WLogin page;
+        page.usernameEdit()->setText(QStringLiteral("typed"));
+        page.pageShown();
+        QCOMPARE(page.usernameEdit()->text(), remember ? QStringLiteral("ann") : QString());
+        QCOMPARE(page.passwordEdit()->text(), remember ? QStringLiteral("secret") : QString());
+        QCOMPARE(page.signInButton()->isEnabled(), remember);
     }
 
     void registerAddress_data()
