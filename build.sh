@@ -14,8 +14,7 @@ build_packages=(
 )
 test_packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 gnome-keyring python3 python3-thrift python3-six thrift-compiler
-  iproute2 util-linux
-  openssl pngcheck poppler-utils clang libclang-rt-14-dev libbenchmark-dev
+  iproute2 util-linux openssl pngcheck poppler-utils clang libclang-rt-14-dev libbenchmark-dev
 )
 
 install_missing() {
@@ -25,15 +24,23 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "build.sh: these packages are missing and sudo is not installed: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  # sudo drops the caller's environment, so the setting goes in through env.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# configure_and_build TESTS=ON|OFF [targets...]
 configure_and_build() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$build" -j "$(nproc)"
+  local tests=$1
+  shift
+  echo "build.sh: packages ready, building in $build"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROVIX_TESTS="$tests" >/dev/null
+  cmake --build "$build" -j "$(nproc)" ${1:+--target "$@"}
 }
 
 cmd=${1:-}
@@ -41,7 +48,12 @@ cmd=${1:-}
 case "$cmd" in
   run)
     install_missing "${build_packages[@]}"
-    configure_and_build
+    # Only the program: the tests take minutes and packages of their own.
+    configure_and_build OFF brovix
+    if [ -z "${DISPLAY:-}" ]; then
+      echo "build.sh: Brovix is built ($build/brovix) but needs an X11 session to start: DISPLAY is not set." >&2
+      exit 1
+    fi
     exec "$build/brovix" "$@"
     ;;
   test)
@@ -52,7 +64,7 @@ case "$cmd" in
     CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBROVIX_FUZZ=ON >/dev/null
     cmake --build "$fuzz" -j "$(nproc)" --target brovix_fuzzers
     ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
-    configure_and_build
+    configure_and_build ON
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
     ;;
   *)

@@ -1,6 +1,7 @@
 #include "app/utils.h"
 
 #include "app/buildconfig.h"
+#include "app/refusingnetwork.h"
 #include "platform/apppaths.h"
 #include "platform/launcher.h"
 
@@ -41,18 +42,6 @@ QString &rememberedHtmlImageUrl()
     static QString url;
     return url;
 }
-
-class RefusingNetworkAccessManager : public QNetworkAccessManager
-{
-public:
-    using QNetworkAccessManager::QNetworkAccessManager;
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &, QIODevice *) override
-    {
-        return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl(QStringLiteral("refused:"))), nullptr);
-    }
-};
 
 QString dataLocation()
 {

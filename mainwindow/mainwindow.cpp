@@ -34,6 +34,10 @@
 #include "canvas/wscreenshot.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
+#include "dialogs/updatehelper.h"
+#include "dialogs/vpreferencesdialog.h"
+#include "dialogs/wabout.h"
+#include "dialogs/wlogwindow.h"
 #include "document/dhost.h"
 #include "mainwindow/atrayicon.h"
 #include "mainwindow/ncframelesshelper.h"
@@ -130,6 +134,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(dragLabel, &WDragBrovix::dragStarting, this, &MainWindow::dragHide);
     connect(dragLabel, &WDragBrovix::dragEnding, this, &MainWindow::dragShow);
 
+    // One update checker for the run, checking at once when allowed.
+    updateHelper = new UpdateHelper;
+    connect(updateHelper, &UpdateHelper::onQuit, this, &MainWindow::onQuit);
+    updateHelper->checkUpdate();
+
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon_48x48.png")));
     setWindowTitle(tr("Brovix"));
 
@@ -174,6 +183,8 @@ MainWindow::~MainWindow()
         canvasPage->pageLeft();
     delete dragLabel;
     dragLabel = nullptr;
+    delete updateHelper;
+    updateHelper = nullptr;
     delete ui;
     if (trayIcon) {
         trayIcon->close();
@@ -360,8 +371,7 @@ void MainWindow::createMenus()
     helpMenu = makeMenu(bar->addMenu(tr("&Help")), 160);
     showTipsAction = helpMenu->addAction(tr("Show tips"), canvasPage, &WCanvas::showCoachTips);
     helpMenu->addSeparator();
-    // The update checker comes with the dialogs; the entry is there already.
-    helpMenu->addAction(tr("&Check for updates"));
+    helpMenu->addAction(tr("&Check for updates"), updateHelper, &UpdateHelper::manualCheckUpdate);
     helpMenu->addAction(tr("Activity &Log..."), this, &MainWindow::onLogfile);
     helpMenu->addAction(tr("&About Brovix..."), this, &MainWindow::onAbout);
 
@@ -502,6 +512,16 @@ void MainWindow::onShowCanvas(DFileDocument *filedoc)
 
     if (replaced)
         retireDocument(replaced);
+}
+
+void MainWindow::onGoHome()
+{
+    if (DFileDocument *filedoc = DFileDocument::currentFileDocument()) {
+        onShowCanvas(filedoc);
+        return;
+    }
+    // The home page index of the full page set; this stack has no such page.
+    switchToPage(9);
 }
 
 void MainWindow::retireDocument(DBrovix *doc)
@@ -875,10 +895,21 @@ void MainWindow::onToolsCropResize()
     canvasPage->onCropResize();
 }
 
-// The preferences, about box and activity-log window come with the dialogs.
-void MainWindow::onPreferences() {}
-void MainWindow::onAbout() {}
-void MainWindow::onLogfile() {}
+void MainWindow::onPreferences()
+{
+    VPreferencesDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::onAbout()
+{
+    (new WAbout(this))->show();
+}
+
+void MainWindow::onLogfile()
+{
+    showLogWindow(this);
+}
 
 void MainWindow::onLogout()
 {

@@ -46,7 +46,8 @@ public:
     bool isMaximizedLayout() const { return maximizedLayout; }
     void enterMaximizedLayout();
     Q_INVOKABLE void enterNormalLayout();   // invoked by the screen capture
-    void switchToPage(int index);
+    // Invokable: pages that must not include this header switch by name.
+    Q_INVOKABLE void switchToPage(int index);
     void fitWindowToDocument();
 
     // The change guard, then the slot of that name (no parentheses).
@@ -98,6 +99,7 @@ signals:
 
 public slots:
     void onShowCanvas(DFileDocument *filedoc);
+    void onGoHome();
     void onDocIsDirty();
     void dragHide();
     void dragShow();

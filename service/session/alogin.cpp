@@ -45,12 +45,11 @@ ALogin *ALogin::instance()
 {
     LoginState &s = state();
     if (!s.instance) {
-        // The locale picks the first edition; the user's choice in the login
-        // dialog holds from then on.
+        // Only at creation: a later call must not undo the edition the user chose.
         s.preferKovastin = isChineseLocale();
         new ALogin;  // registers itself before it starts the bootstrap
+        AppSettings::instance()->removeAuthToken();
     }
-    AppSettings::instance()->removeAuthToken();
     return s.instance;
 }
 

@@ -182,8 +182,12 @@ void NCore::applyProxySettings()
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
         QNetworkProxyFactory::setUseSystemConfiguration(true);
     } else {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(
-            QNetworkProxy::Socks5Proxy, settings->proxyIP(), quint16(settings->proxyPort())));
+        // A stored port outside the 16-bit range is no port at all; cut to 16
+        // bits it would send the traffic to some other port.
+        const int port = settings->proxyPort();
+        const quint16 usable = port >= 0 && port <= 65535 ? quint16(port) : quint16(0);
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::Socks5Proxy, settings->proxyIP(), usable));
     }
 }
 

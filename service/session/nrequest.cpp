@@ -76,6 +76,7 @@ void NRequest::begin(const Target &target, Factory factory)
 void NRequest::open(Security security, const QString &host, quint16 port)
 {
     m_busy = true;
+    ++m_generation;
     m_sent = m_delayOver = m_peerClosed = false;
     m_reply.clear();
     m_frame.reset();
@@ -181,7 +182,8 @@ void NRequest::onReadDelayOver()
 
 void NRequest::tryReceive()
 {
-    if (!m_busy)
+    // Whatever a peer says before our request is out is no reply to it yet.
+    if (!m_busy || !m_sent)
         return;
     const NHttpReply::State state = m_frame.scan(m_reply, m_peerClosed);
     if (m_frame.bodyLength() > m_maxBody) {
@@ -213,8 +215,10 @@ void NRequest::onError(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::RemoteHostClosedError && m_sent) {
         // A peer may close once it has answered: what came is read as usual
         // (a reply cut short then fails in the library's own terms).
+        const quint64 request = m_generation;
         collect();
-        if (!m_busy)
+        // collect() may have finished it, and a listener may have started the next.
+        if (!m_busy || request != m_generation)
             return;
         if (!m_reply.isEmpty()) {
             m_peerClosed = true;

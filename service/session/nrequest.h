@@ -80,7 +80,8 @@ public:
 
     // Runs one call: `send(client)` when the connection is ready (connected,
     // or encrypted for TLS), `receive(client)` when the reply is in. Client
-    // is a service client stub constructed from a shared protocol.
+    // is a service client stub constructed from a shared protocol. The two
+    // steps must not start or abort a request; a finished() listener may.
     template <class Client, class Send, class Receive>
     void call(const Target &target, Send send, Receive receive)
     {
@@ -158,6 +159,7 @@ private:
     QTimer m_readDelay;
     QTimer m_deadline;
     bool m_busy = false;
+    quint64 m_generation = 0; // one per request started
     bool m_probe = false;
     bool m_sent = false;
     bool m_delayOver = false;

@@ -24,6 +24,7 @@
 #include "document/dfiledocument.h"
 #include "elements/lshape.h"
 #include "mainwindow/vmessagebox.h"
+#include "tests/support/whenmodal.h"
 
 // Left half red, right half blue.
 inline QPixmap twoColourPicture(const QSize &size)
@@ -65,41 +66,6 @@ struct CanvasPage {
         return shape;
     }
 };
-
-// Runs the action on the first modal dialog of type T that opens, so no
-// nested event loop waits for a user.
-inline QObject &pendingModals()
-{
-    static QObject holder;
-    return holder;
-}
-
-// Forgets every answer that no dialog has taken (call between tests).
-inline void cancelPendingModals()
-{
-    qDeleteAll(pendingModals().findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly));
-}
-
-template <typename T>
-void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer(&pendingModals());
-    timer->setInterval(10);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, ticks]() {
-        if (++*ticks > 1000) {   // never left running into a later test
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
-        }
-    });
-    timer->start();
-}
 
 inline QStringList documentFiles()
 {

@@ -295,6 +295,38 @@ private slots:
         QFile::remove(AppPaths::filePath(AppPaths::User));
     }
 
+    // An export that cannot be written hands nothing over and keeps no
+    // path: the user is told and the edits stay unsaved.
+    void unwritableExportHandsNothingOver()
+    {
+        prepare(false, false, true, false);
+        QTRY_COMPARE_WITH_TIMEOUT(ALogin::bootstrapState(), 4, 15000);
+        QTemporaryDir record;
+        qputenv("FAKE_JDAPP_RECORD", QFile::encodeName(record.path()));
+        QVERIFY(AppPaths::write(QStringLiteral("Jandrove.exe"),
+                                {QFileInfo(QStringLiteral(FAKE_JDAPP)).absolutePath(), QStringLiteral(FAKE_JDAPP)},
+                                AppPaths::User));
+        // A data folder below a plain file cannot be made, whoever runs this.
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));
+        ASession::setLastJdexPath(dir.filePath(QStringLiteral("export_1.jdex")));
+        BoxAnswer answer(QStringLiteral("OK"));
+        page->onAddToJandrove();
+        qputenv("XDG_DATA_HOME", dataHome);
+        QVERIFY(answer.seen());
+        QCOMPARE(answer.text(), QStringLiteral("Fail to sync\nFailed to sync to Jandrove.  Please make sure you have "
+                                               "Jandrove application installed"));
+        QVERIFY(ASession::lastJdexPath().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(QDir(record.path()).isEmpty());
+        QVERIFY(document->dirty);
+        QFile::remove(AppPaths::filePath(AppPaths::User));
+    }
+
     void unreachableWithoutTheApplicationOffersIt()
     {
         prepare(false, false, true, false);

@@ -21,31 +21,9 @@
 #include <memory>
 
 #include "dialogs/wprintpreview.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
-
-// Runs the action on the first modal dialog of type T that opens, so that no
-// nested event loop is left waiting for a user.
-template <typename T>
-void whenModal(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, ticks]() {
-        if (++*ticks > 1000) {   // never left running into a later test
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
-        }
-    });
-    timer->start();
-}
 
 void paintRed(QPrinter *printer)
 {

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QStackedWidget>
 
+#include "app/utils.h"
 #include "canvas/bxcanvas.h"
 #include "canvas/tools/itool.h"
 #include "canvas/wcanvas.h"
@@ -245,6 +246,10 @@ void TestWorkflows::initTestCase()
 {
     QVERIFY(dir.isValid());
     s_previousHandler = qInstallMessageHandler(watchMessages);
+    // As after a real start the activity log exists, so "Activity Log..."
+    // opens its window rather than the unreadable-log warning.
+    QVERIFY(ensureDataFolder());
+    writeLog(QStringLiteral("workflow session"));
 }
 
 void TestWorkflows::init()

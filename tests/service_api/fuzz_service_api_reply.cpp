@@ -59,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>(
         const_cast<uint8_t*>(data + 1), static_cast<uint32_t>(size - 1));
     auto protocol = makeBinaryProtocol(buffer);
+    // As the request runner does: memory in proportion to the bytes received.
+    protocol->setReadBudget(readBudgetFor(size));
     try {
         read(protocol.get());
     } catch (const apache::thrift::TException&) {

@@ -13,7 +13,7 @@ import tempfile
 tool, genpy = sys.argv[1], sys.argv[2]
 sys.path.insert(0, genpy)
 
-from thrift.Thrift import TException, TType  # noqa: E402
+from thrift.Thrift import TException, TMessageType, TType  # noqa: E402
 from thrift.protocol import TBinaryProtocol  # noqa: E402
 from thrift.transport import TTransport  # noqa: E402
 
@@ -121,6 +121,50 @@ def cases():
     return out
 
 
+def client_cases():
+    """(request file, service module, call, args class) for every call, and
+    (reply file, message bytes) for every reply outcome the client reads."""
+    requests, replies = [], []
+    for svc_name, svc in (('UserStore', UserStore), ('NoteStore', NoteStore)):
+        for call in [m for m in vars(svc.Iface) if not m.startswith('_')]:
+            requests.append(('client.%s.%s.request.bin' % (svc_name, call), call,
+                             getattr(svc, call + '_args')))
+            result = getattr(svc, call + '_result')
+            for _, _, name, _, _ in fields_of(result):
+                buf = TTransport.TMemoryBuffer()
+                prot = TBinaryProtocol.TBinaryProtocol(buf)
+                # Any sequence id: a reply is matched by its name alone.
+                prot.writeMessageBegin(call, TMessageType.REPLY, 41)
+                fill(result, 1, only=name).write(prot)
+                prot.writeMessageEnd()
+                replies.append(('client.%s.%s.%s.bin' % (svc_name, call, name), buf.getvalue()))
+    return requests, replies
+
+
+def check_request(path, call, args_cls):
+    """The client's request: the call's name, T_CALL, sequence id 0, and every
+    argument as the fill gives it."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    buf = TTransport.TMemoryBuffer(data)
+    prot = TBinaryProtocol.TBinaryProtocol(buf, strictRead=True)
+    name, mtype, seqid = prot.readMessageBegin()
+    if (name, mtype, seqid) != (call, TMessageType.CALL, 0):
+        print('request head differs: %s %r' % (path, (name, mtype, seqid)))
+        return False
+    got = args_cls()
+    got.read(prot)
+    prot.readMessageEnd()
+    if buf.cstringio_buf.read(1):
+        print('bytes left over: %s' % path)
+        return False
+    shape = [args_cls, args_cls.thrift_spec]
+    if norm(got, TType.STRUCT, shape) != norm(fill(args_cls, 1), TType.STRUCT, shape):
+        print('request decoded differently: %s' % path)
+        return False
+    return True
+
+
 def main():
     failures = 0
     with tempfile.TemporaryDirectory() as work:
@@ -130,7 +174,8 @@ def main():
         os.mkdir(py_dir)
         subprocess.run([tool, 'dump', cpp_dir], check=True)
         all_cases = cases()
-        expected = {name for name, _, _ in all_cases}
+        requests, replies = client_cases()
+        expected = {name for name, _, _ in all_cases} | {name for name, _, _ in requests}
         dumped = set(os.listdir(cpp_dir))
         for name in sorted(expected ^ dumped):
             print('only on one side: %s' % name)
@@ -152,7 +197,17 @@ def main():
             if norm(decode(cls, theirs), TType.STRUCT, shape) != norm(obj, TType.STRUCT, shape):
                 print('decoded differently: %s' % name)
                 failures += 1
-        print('compared %d files, %d failures' % (len(all_cases), failures))
+        for name, call, args_cls in requests:
+            path = os.path.join(cpp_dir, name)
+            if not os.path.exists(path):
+                print('no client request: %s' % name)
+                failures += 1
+            elif not check_request(path, call, args_cls):
+                failures += 1
+        for name, data in replies:
+            with open(os.path.join(py_dir, name), 'wb') as f:
+                f.write(data)
+        print('compared %d files, %d failures' % (len(all_cases) + len(requests), failures))
         if subprocess.run([tool, 'check', py_dir]).returncode != 0:
             failures += 1
     return 1 if failures else 0

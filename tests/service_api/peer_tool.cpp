@@ -10,6 +10,7 @@
 
 #define JUMA_FILL_DEFINITIONS
 #include "juma_calls_fill.h"
+#include "juma_client_fill.h"
 #include "juma_fill.h"
 
 using namespace jandrove::juma::juma_test;
@@ -24,6 +25,12 @@ std::string recordFile(const std::string& dir, const RecordCase& c)
 std::string callFile(const std::string& dir, const CallCase& c, const std::string& what)
 {
     return dir + "/call." + c.service + "." + c.call + "." + what + ".bin";
+}
+
+// The client's whole messages: its request, and the replies it reads.
+std::string clientFile(const std::string& dir, const ClientCase& c, const std::string& what)
+{
+    return dir + "/client." + c.service + "." + c.call + "." + what + ".bin";
 }
 
 bool save(const std::string& path, const std::string& bytes)
@@ -47,6 +54,8 @@ int dump(const std::string& dir)
     int failures = 0;
     for (const RecordCase& c : allRecords())
         failures += !save(recordFile(dir, c), c.filledBytes());
+    for (const ClientCase& c : allClientCalls())
+        failures += !save(clientFile(dir, c, "request"), c.requestBytes());
     for (const CallCase& c : allCalls()) {
         failures += !save(callFile(dir, c, "args"), c.argsBytes());
         for (std::size_t i = 0; i < c.outcomes.size(); ++i)
@@ -82,6 +91,16 @@ int check(const std::string& dir)
             verify(callFile(dir, c, c.outcomeNames[i]), [&](const std::string& bytes) {
                 return c.checkPresult(bytes, outcome) && c.checkResult(bytes, outcome);
             });
+        }
+    }
+    const auto& clients = allClientCalls();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        const ClientCase& c = clients[i];
+        const CallCase& r = allCalls()[i];
+        for (std::size_t k = 0; k < r.outcomes.size(); ++k) {
+            const int outcome = r.outcomes[k];
+            verify(clientFile(dir, c, r.outcomeNames[k]),
+                   [&](const std::string& bytes) { return c.receive(bytes) == outcome; });
         }
     }
     std::printf("checked %d files, %d mismatches\n", checked, failures);

@@ -1,5 +1,6 @@
 brovix_test(tst_service_api_records SOURCES ${BROVIX_TEST_DIR}/tst_records.cpp AREAS service_api)
 brovix_test(tst_service_api_calls SOURCES ${BROVIX_TEST_DIR}/tst_calls.cpp AREAS service_api)
+brovix_test(tst_service_api_clients SOURCES ${BROVIX_TEST_DIR}/tst_clients.cpp AREAS service_api)
 
 # The peer check: Apache Thrift's own Python library, with Python code that
 # thrift-compiler generates at build time from our test interface, writes and

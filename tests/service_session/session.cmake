@@ -28,3 +28,9 @@ brovix_standin_test(tst_service_session_program
                             ${PROJECT_SOURCE_DIR}/tests/support/keyringfixture.h
                     LIBS brovixcore X11 TIMEOUT 120)
 add_dependencies(tst_service_session_program brovix)
+brovix_standin_test(tst_service_session_check
+                    SOURCES ${BROVIX_TEST_DIR}/tst_service_session_check.cpp
+                            ${BROVIX_TEST_DIR}/loginfixture.h
+                            ${PROJECT_SOURCE_DIR}/tests/support/sessionfixture.h
+                    AREAS service_session service_api app platform document elements
+                    TIMEOUT 120)

@@ -7,7 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -114,7 +118,12 @@ private slots:
     void certificates_data();
     void certificates();
     void loginAndSecondRound();
+    void loginOutcomes_data();
+    void loginOutcomes();
+    void metricsSignatureChecked_data();
+    void metricsSignatureChecked();
     void noteStorePath();
+    void nextRequestFromTheListener();
     void hostileReplyStaysSmall();
     void oversizedReplyRefused();
 };
@@ -398,6 +407,106 @@ void TstServiceSessionRequest::loginAndSecondRound()
     QCOMPARE(standin::records().size(), 3);
 }
 
+void TstServiceSessionRequest::loginOutcomes_data()
+{
+    QTest::addColumn<QJsonObject>("mode");
+    QTest::addColumn<QString>("thrown"); // empty: a result
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("userId");
+    for (int code : {2, 3, 5, 8, 9}) {
+        QTest::newRow(qPrintable(QString("user exception %1").arg(code)))
+            << QJsonObject{{"userException", QJsonArray{code, "username"}}} << "user" << code << "username" << 0;
+    }
+    QTest::newRow("system exception") << QJsonObject{{"systemException", QJsonArray{1, "down for a while"}}}
+                                      << "system" << 1 << "down for a while" << 0;
+    QTest::newRow("user id 0") << QJsonObject{{"result", QJsonObject{{"user", QJsonObject{{"id", 0}}}}}} << QString()
+                               << 0 << QString() << 0;
+    QTest::newRow("plain success") << QJsonObject() << QString() << 0 << QString() << 12345;
+}
+
+// What the stand-in answers a login reaches the caller field for field.
+void TstServiceSessionRequest::loginOutcomes()
+{
+    QFETCH(QJsonObject, mode);
+    QFETCH(QString, thrown);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(int, userId);
+    QVERIFY(standin::setControl(callMode(QStringLiteral("authenticateLongSession"), mode)));
+    NRequest request;
+    request.setReadDelay(50);
+    AuthenticationResult result;
+    QElapsedTimer clock;
+    clock.start();
+    request.call<UserStoreClient>(
+        NRequest::Target{NRequest::Tls, m_international, 443, kUserPath},
+        [](UserStoreClient &c) {
+            c.send_authenticateLongSession("anna", "pw", NCore::consumerKey().toStdString(),
+                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
+        },
+        [&result](UserStoreClient &c) { c.recv_authenticateLongSession(result); });
+    const Run run = waitFor(request, clock);
+    if (thrown.isEmpty()) {
+        QCOMPARE(int(run.status), int(log_ok));
+        QCOMPARE(result.user.id, userId);
+        return;
+    }
+    QCOMPARE(int(request.failure()), int(NRequest::CallFailed));
+    try {
+        std::rethrow_exception(request.exception());
+    } catch (const JUMAUserException &e) {
+        QCOMPARE(thrown, QStringLiteral("user"));
+        QCOMPARE(int(e.errorCode), code);
+        QCOMPARE(QString::fromStdString(e.parameter), text);
+    } catch (const JUMASystemException &e) {
+        QCOMPARE(thrown, QStringLiteral("system"));
+        QCOMPARE(int(e.errorCode), code);
+        QCOMPARE(QString::fromStdString(e.message), text);
+    }
+}
+
+void TstServiceSessionRequest::metricsSignatureChecked_data()
+{
+    QTest::addColumn<QByteArray>("order");
+    QTest::addColumn<bool>("rightSecret");
+    QTest::addColumn<int>("configured");
+    QTest::addColumn<int>("status");
+    QTest::newRow("valid") << QByteArray("tadcw") << true << 200 << 200;
+    QTest::newRow("valid, service fails") << QByteArray("tadcw") << true << 500 << 500;
+    QTest::newRow("bad signature") << QByteArray("tadcw") << false << 200 << 500;
+    QTest::newRow("fields out of order") << QByteArray("atdcw") << true << 200 << 500;
+}
+
+// The stand-in's own check of the metrics query, over HTTPS.
+void TstServiceSessionRequest::metricsSignatureChecked()
+{
+    QFETCH(QByteArray, order);
+    QFETCH(bool, rightSecret);
+    QFETCH(int, configured);
+    QFETCH(int, status);
+    QVERIFY(standin::setControl({{"metrics", configured}}));
+    const QHash<char, QByteArray> values{{'t', "sessions"}, {'a', NCore::consumerKey().toUtf8()},
+                                         {'d', "0123456789abcdef0123456789abcdef"}, {'c', "2"}, {'w', "1700000000"}};
+    QByteArrayList fields;
+    for (char f : order)
+        fields << QByteArray(1, f) + '=' + values.value(f);
+    const QByteArray query = fields.join('&');
+    const QByteArray g = QCryptographicHash::hash(query + (rightSecret ? NCore::consumerSecret().toUtf8() : "x"),
+                                                  QCryptographicHash::Md5)
+                             .toHex();
+    QNetworkAccessManager manager;
+    QNetworkRequest get(QUrl("https://" + m_kovastin + "/r?" + QString::fromLatin1(query + "&g=" + g)));
+    QNetworkReply *reply = manager.get(get);
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    const QJsonObject metrics = standin::records().value(0).value("metrics").toObject();
+    QCOMPARE(metrics.value("orderOk").toBool(), order == "tadcw");
+    QCOMPARE(metrics.value("signatureOk").toBool(), rightSecret);
+    reply->deleteLater();
+}
+
 void TstServiceSessionRequest::noteStorePath()
 {
     NRequest request;
@@ -422,6 +531,30 @@ void TstServiceSessionRequest::noteStorePath()
     QCOMPARE(call.value("args").toObject().value("clientMetrics").toObject().value("sessions").toInt(), 3);
     QCOMPARE(standin::records().first().value("requestLine").toString(),
              QStringLiteral("POST /shard/s1/notestore HTTP/1.1"));
+}
+
+// A listener may start the next request from finished(): the first one's
+// chain is gone by then and the second runs on its own.
+void TstServiceSessionRequest::nextRequestFromTheListener()
+{
+    NRequest request;
+    request.setReadDelay(50);
+    QList<ELogin> outcomes;
+    bool second = false;
+    const NRequest::Target target{NRequest::Plain, m_international, 80, kUserPath};
+    auto send = [](UserStoreClient &c) { c.send_checkVersion("x", 1, 24); };
+    connect(&request, &NRequest::finished, this, [&](ELogin status) {
+        outcomes << status;
+        if (outcomes.size() == 1)
+            request.call<UserStoreClient>(target, send,
+                                          [&second](UserStoreClient &c) { second = c.recv_checkVersion(); });
+    });
+    request.call<UserStoreClient>(target, send, [](UserStoreClient &c) { c.recv_checkVersion(); });
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 2, 10000);
+    QCOMPARE(outcomes, QList<ELogin>({log_ok, log_ok}));
+    QVERIFY(second);
+    QCOMPARE(standin::records().size(), 2);
+    QCOMPARE(standin::records(QStringLiteral("connection")).size(), 2);
 }
 
 // A megabyte of one-byte empty records must end in a protocol exception,

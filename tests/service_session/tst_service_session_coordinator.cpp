@@ -319,7 +319,12 @@ private slots:
         // A leftover of an old install goes at start.
         AppSettings::instance()->settings()->setValue(QStringLiteral("authtoken"), QStringLiteral("old"));
         m_login = ALogin::instance();
+        QCOMPARE(ALogin::preferKovastin(), isChineseLocale());
         QCOMPARE(ALogin::serviceChoice(), isChineseLocale() ? 1 : 0);
+        // The edition the user picks stays, whoever asks for the coordinator later.
+        ALogin::setPreferKovastin(!isChineseLocale());
+        QCOMPARE(ALogin::instance(), m_login);
+        QCOMPARE(ALogin::preferKovastin(), !isChineseLocale());
         QVERIFY(ALogin::isProductionBuild());
         QVERIFY(!AppSettings::instance()->settings()->contains(QStringLiteral("authtoken")));
     }

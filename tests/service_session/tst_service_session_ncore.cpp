@@ -213,6 +213,32 @@ private slots:
         }
     }
 
+    // A stored port the proxy can't take is used as 0, never cut to 16 bits.
+    void proxyPortRange_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("usual") << 1081 << 1081;
+        QTest::newRow("highest") << 65535 << 65535;
+        QTest::newRow("one beyond") << 65536 << 0;
+        QTest::newRow("would wrap to 4464") << 70000 << 0;
+        QTest::newRow("five nines") << 99999 << 0;
+        QTest::newRow("negative") << -1 << 0;
+    }
+    void proxyPortRange()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        AppSettings *s = AppSettings::instance();
+        s->setUseProxy(true);
+        s->setAutodetectProxySettings(false);
+        s->setProxyPort(stored);
+        NCore::applyProxySettings();
+        QCOMPARE(s->proxyPort(), stored);
+        QCOMPARE(int(QNetworkProxy::applicationProxy().port()), used);
+    }
+
     void sslProxyLoggedOnce()
     {
         ensureDataFolder();

@@ -292,9 +292,9 @@ private slots:
         QCOMPARE(noteStoreCalls(), QStringList{"createNote"});
         QVERIFY(!first.document()->noteGuid.isEmpty());
         QCOMPARE(second.document()->noteGuid, QStringLiteral("some-guid"));
-        QVERIFY(logLines(QStringLiteral("aborting note ")) == (QStringList{
-                    "aborting note create, something already in progress",
-                    "aborting note update, something already in progress"}));
+        QCOMPARE(logLines(QStringLiteral("aborting note ")),
+                 (QStringList{"aborting note create, something already in progress",
+                              "aborting note update, something already in progress"}));
         QVERIFY(Bench::answer(QJsonObject()));
     }
 

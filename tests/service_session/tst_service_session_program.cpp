@@ -174,13 +174,16 @@ public:
 
     qint64 pid() const { return m_process.processId(); }
 
-    // The main window's X id.
+    // The main window's X id. Without --all a search takes windows that meet
+    // any one condition, and names match regardless of case: the drag label's
+    // window, called "brovix", must not pass for the main window.
     QByteArray window()
     {
         QByteArray out;
         for (int i = 0; i < 50; ++i) {
-            if (xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                         QString::number(pid()), QStringLiteral("--name"), QStringLiteral("^Brovix")},
+            if (xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--pid"), QString::number(pid()), QStringLiteral("--name"),
+                         QStringLiteral("^Brovix - ")},
                         &out)
                 && !out.trimmed().isEmpty())
                 return out.trimmed().split('\n').first();
@@ -315,6 +318,18 @@ private slots:
             + kVersionChecked;
         QCOMPARE(brovix.sessionLines(), recovered);
         checkTheRequest(international());
+
+        // The activation also reported the session the new document counted,
+        // signed, to the usage-report host.
+        QTRY_COMPARE_WITH_TIMEOUT(metricsRequests().size(), 1, 10000);
+        const QJsonObject report = metricsRequests().first();
+        QCOMPARE(report.value(QStringLiteral("host")).toString(), metricsEndpoint().host());
+        const QJsonObject metrics = report.value(QStringLiteral("metrics")).toObject();
+        QVERIFY(metrics.value(QStringLiteral("valid")).toBool());
+        QCOMPARE(metrics.value(QStringLiteral("fields")).toArray().at(3).toArray().at(1).toString(),
+                 QStringLiteral("1"));
+        QVERIFY(brovix.log().contains("METRICS: reporting 1 session(s)"));
+        QTRY_VERIFY(brovix.log().contains("METRICS: request returns status = 200"));
     }
 
     // "Stay signed in": the token goes to the keyring and nowhere else; the
@@ -403,7 +418,9 @@ private slots:
 
         // Nothing of the session's secrets in what the program wrote.
         brovix.stop();
-        for (const QByteArray &text : {brovix.log(), brovix.debugOutput()}) {
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        const QByteArray confAfter = conf.readAll();
+        for (const QByteArray &text : {brovix.log(), brovix.debugOutput(), confAfter}) {
             QVERIFY(!text.contains(token));
             QVERIFY(!text.contains(password().toUtf8()));
             QVERIFY(!text.contains(NCore::consumerSecret().toUtf8()));

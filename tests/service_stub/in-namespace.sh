@@ -92,7 +92,8 @@ mount --bind "$work/hosts" /etc/hosts
 # Trust: Qt looks CAs up by subject hash in /etc/ssl/certs, so a copy of the
 # whole folder with the test CA and its hash link goes over it.
 mkdir -p "$work/ssl-certs"
-cp -a /etc/ssl/certs/. "$work/ssl-certs/"
+# Links stay links; ownership stays ours (a normal user cannot keep root's).
+cp -RP /etc/ssl/certs/. "$work/ssl-certs/"
 cp "$work/certs/ca.pem" "$work/ssl-certs/brovix-test-ca.pem"
 hash=$(cat "$work/certs/ca.hash")
 n=0
