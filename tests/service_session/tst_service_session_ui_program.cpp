@@ -147,6 +147,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return requestsOf(QStringLiteral("createNote")).size() == 1; }, 20000));
         DBrovix *doc = window->canvas()->shownDocument();
         QVERIFY(QTest::qWaitFor([doc] { return !doc->noteGuid.isEmpty(); }, 20000));
+        qInfo("logged in through the dialog; createNote made note %s", qPrintable(doc->noteGuid));
         QCOMPARE(requestsOf(QStringLiteral("authenticateLongSession")).size(), 1);
         QVERIFY(window->titleBar()->findChild<QPushButton *>(QStringLiteral("userInfoButton"))->text().startsWith(
             QStringLiteral("ann")));
@@ -217,6 +218,8 @@ private slots:
         QCOMPARE(codes.size(), 2);
         QCOMPARE(argsOf(codes.last()).value(QStringLiteral("oneTimeCode")).toString(), QStringLiteral("123456"));
         QVERIFY(QTest::qWaitFor([] { return requestsOf(QStringLiteral("createNote")).size() == 1; }, 20000));
+        qInfo("second factor: \"%s\", then \"%s\"; the right code logged in and createNote followed",
+              qPrintable(texts.value(0)), qPrintable(texts.value(2)));
     }
 
     void failuresShowTheirText_data()
@@ -261,6 +264,7 @@ private slots:
                 d->close();
             },
             [&] { window->onSave(); });
+        qInfo("error page: \"%s\"", qPrintable(shown));
         QCOMPARE(shown, text);
         QVERIFY(backOnForm);
         QVERIFY(!ALogin::isLoggedIn());
@@ -324,6 +328,7 @@ private slots:
                     screenshot(d, QStringLiteral("account_info"));
             },
             [&] { window->onAccountInfo(); });
+        qInfo("account dialog: \"%s\", bar %d", qPrintable(texts.value(QStringLiteral("accountFigures"))), value);
         QCOMPARE(texts.value(QStringLiteral("accountFigures")), figures);
         QCOMPARE(texts.value(QStringLiteral("accountLevel")), level);
         QCOMPARE(texts.value(QStringLiteral("accountUsername")), QStringLiteral("ann"));
