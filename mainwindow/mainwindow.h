@@ -152,6 +152,7 @@ public slots:
     void onAbout();
     void onLogfile();
     void onLogout();
+    void onAccountInfo();
 
     void onPrepareMenus();
     void prepareZoom();
@@ -180,6 +181,8 @@ protected:
     void connectSession();
     void sessionWindowActivated();
     void sessionClosing();
+    void openLoginDialog(ETask task, EShareMethod method, bool revoked);
+    void openServiceError(ELogin status);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool event(QEvent *event) override;

@@ -1,16 +1,37 @@
 // The main window's part in the service session: the coordinator starts
 // with the window, a failed service check is retried whenever the program
-// becomes active, and usage sessions are counted and reported on activation
-// and on closing.
+// becomes active, usage sessions are counted and reported on activation
+// and on closing, and the canvas page's login and error requests open their
+// dialogs over the window.
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 
+#include "canvas/wcanvas.h"
 #include "panels/vbottommenubar.h"
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
+#include "service/session/ui/verrordialog.h"
+#include "service/session/ui/vlogindialog.h"
+#include "service/session/ui/waccountinfo.h"
+
+namespace {
+// The login or error dialog on show: a second request while one is open
+// brings that one forward instead of stacking another over it.
+QPointer<QDialog> s_serviceDialog;
+
+bool raiseOpenDialog()
+{
+    if (!s_serviceDialog)
+        return false;
+    s_serviceDialog->raise();
+    s_serviceDialog->activateWindow();
+    return true;
+}
+} // namespace
 
 void MainWindow::startSession()
 {
@@ -23,6 +44,39 @@ void MainWindow::startSession()
 void MainWindow::connectSession()
 {
     connect(ALogin::instance(), &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton);
+    connect(canvasPage, &WCanvas::loginDialogRequested, this, &MainWindow::openLoginDialog, Qt::UniqueConnection);
+    connect(canvasPage, &WCanvas::serviceErrorToShow, this, &MainWindow::openServiceError, Qt::UniqueConnection);
+}
+
+void MainWindow::openLoginDialog(ETask, EShareMethod, bool revoked)
+{
+    if (raiseOpenDialog())
+        return;
+    // The canvas page has remembered the task; the dialog is the same for all.
+    QPointer<VLoginDialog> dialog = new VLoginDialog(revoked, this);
+    s_serviceDialog = dialog.data();
+    connect(dialog.data(), &VLoginDialog::doLogin, canvasPage, &WCanvas::onAttemptLogin);
+    connect(ALogin::instance(), &ALogin::didLogin, dialog.data(), &VLoginDialog::onLoginCallback);
+    dialog->exec();
+    // A login still under way reports to nobody once the dialog has gone.
+    delete dialog.data();
+}
+
+void MainWindow::openServiceError(ELogin status)
+{
+    if (raiseOpenDialog())
+        return;
+    QPointer<VErrorDialog> dialog = new VErrorDialog(status, this);
+    s_serviceDialog = dialog.data();
+    dialog->exec();
+    delete dialog.data();
+}
+
+void MainWindow::onAccountInfo()
+{
+    QPointer<WAccountInfo> dialog = new WAccountInfo(this);
+    dialog->exec();
+    delete dialog.data();
 }
 
 void MainWindow::sessionWindowActivated()

@@ -30,6 +30,7 @@
 #include "service/session/jdbridge.h"
 #include "service/session/nnote.h"
 #include "../service_session/notebench.h"
+#include "../support/modalcloser.h"
 
 using namespace notebench;
 
@@ -247,8 +248,12 @@ private slots:
         DBrovix *d = open(picture(360, 240, Qt::magenta), QStringLiteral("Hung"));
         QElapsedTimer clock;
         clock.start();
+        ModalCloser closer;
         bar()->saveButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(calloutText(), QStringLiteral("Saving Failed!"), 15000);
+        // The user is logged in, so the failure has its error dialog.
+        QTRY_COMPARE(closer.seen, QStringList{QStringLiteral("VErrorDialog: There was an error connecting to Jandrove.  "
+                                                                 "Check your internet connection, and try again.")});
         QVERIFY(clock.elapsed() >= 2000);
         QVERIFY(d->noteGuid.isEmpty());
         QVERIFY(d->dirty);

@@ -20,6 +20,7 @@
 #include "panels/vbottommenubar.h"
 #include "panels/vcanvastopbar.h"
 #include "platform/tokenstore.h"
+#include "../support/modalcloser.h"
 #include <QPushButton>
 
 namespace {
@@ -634,8 +635,13 @@ void TestMenus::accountButton()
     QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
     QVERIFY(button->styleSheet().contains(icon));
     // The coordinator's statuses: a failed login changes nothing; a good one
-    // shows the account.
-    emit ALogin::instance()->didLogin(log_invalid_auth);
+    // shows the account. While logged in the failure has its error dialog.
+    {
+        ModalCloser closer;
+        emit ALogin::instance()->didLogin(log_invalid_auth);
+        QCOMPARE(closer.seen, loggedIn ? QStringList{QStringLiteral("VErrorDialog: Incorrect username or password.")}
+                                       : QStringList());
+    }
     QCOMPARE(button->text(), text + VTopWindowFrame::blankString());
     setLoggedIn(true);
     QCOMPARE(button->text(), QStringLiteral("ann") + VTopWindowFrame::blankString());
@@ -647,7 +653,11 @@ void TestMenus::accountClicks()
     auto w = freshWindow();
     VTopWindowFrame *bar = w->titleBar();
     QSignalSpy logins(bar, &VTopWindowFrame::showLoginDialog);
-    bar->userButton()->click();
+    {
+        ModalCloser closer;
+        bar->userButton()->click();
+        QCOMPARE(closer.seen, QStringList{QStringLiteral("VLoginDialog")});
+    }
     QCOMPARE(logins.count(), 1);
     QCOMPARE(logins.first().first().value<ETask>(), taskLogIn);
 
