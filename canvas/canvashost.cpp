@@ -1,5 +1,7 @@
 #include "canvas/canvashost.h"
 
+#include "service/session/alogin.h"
+
 namespace {
 CanvasHost *g_installed = nullptr;
 }
@@ -32,6 +34,11 @@ void CanvasHost::openFile(const QString &path)
 }
 
 void CanvasHost::chooseFileToOpen() {}
+
+void CanvasHost::logOut()
+{
+    ALogin::logout();
+}
 
 void CanvasHost::setBottomBarShown(bool shown)
 {

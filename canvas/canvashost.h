@@ -24,6 +24,8 @@ public:
     virtual void advanceIntro();
     virtual void introFinished();
     virtual void quit();
+    // Ends the service session; the window also resets its title bar.
+    virtual void logOut();
     // The window's undo, redo and delete commands follow the view.
     virtual void undoEnabled(bool enabled);
     virtual void redoEnabled(bool enabled);

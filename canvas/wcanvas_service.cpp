@@ -7,6 +7,7 @@
 #include "app/asession.h"
 #include "app/qcallback.h"
 #include "canvas/bxcanvas.h"
+#include "canvas/canvashost.h"
 #include "document/dbrovix.h"
 #include "mainwindow/vmessagebox.h"
 #include "service/session/alogin.h"
@@ -75,12 +76,7 @@ void WCanvas::onShowErrorDialog(ELogin status)
     if (status == log_ok)
         return;
     if (status == log_2factor_expired) {
-        // The window's logout also resets its title bar.
-        QWidget *top = window();
-        if (top->metaObject()->indexOfSlot("onLogout()") >= 0)
-            QMetaObject::invokeMethod(top, "onLogout");
-        else
-            ALogin::logout();
+        CanvasHost::instance()->logOut();
         emit loginDialogRequested(ETask(pendingTask), pendingShareMethod, true);
         return;
     }

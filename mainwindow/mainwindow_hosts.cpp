@@ -26,6 +26,7 @@ void WindowCanvasHost::setBottomBarShown(bool shown) { m_window->onToggleBottomB
 void WindowCanvasHost::advanceIntro() { m_window->showNextIntroSlide(); }
 void WindowCanvasHost::introFinished() { m_window->introIsDone(); }
 void WindowCanvasHost::quit() { m_window->onQuit(); }
+void WindowCanvasHost::logOut() { m_window->onLogout(); }
 void WindowCanvasHost::undoEnabled(bool enabled) { emit m_window->enableUndo(enabled); }
 void WindowCanvasHost::redoEnabled(bool enabled) { emit m_window->enableRedo(enabled); }
 void WindowCanvasHost::deleteEnabled(bool enabled) { m_window->onDeleteEnable(enabled); }

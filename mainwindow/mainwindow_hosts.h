@@ -36,6 +36,7 @@ public:
     void advanceIntro() override;
     void introFinished() override;
     void quit() override;
+    void logOut() override;
     void undoEnabled(bool enabled) override;
     void redoEnabled(bool enabled) override;
     void deleteEnabled(bool enabled) override;
