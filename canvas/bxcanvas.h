@@ -30,10 +30,11 @@ public:
     explicit BxCanvas(QWidget *parent = nullptr);
     ~BxCanvas() override;
 
-    // 16 zoom steps, 0.25 to 4.0; step 3 is 100 %.
+    // 16 zoom steps, 0.25 to 4.0; step 3 is 100 % (bxcanvas_zoom.cpp).
     static const int zoomStepCount = 16;
     static float zoomStep(int index);
 
+    // The view, its document, tools and edits (bxcanvas.cpp).
     void setDocument(DBrovix *doc);
     void releaseDocument();
     void setTool(ITool *tool);
@@ -48,12 +49,16 @@ public:
     void copySelection();
     void cutSelection();
     void paste();
+    void pushAction(AAction *action);
+
+    // Pictures for export, copy and print (bxcanvas_print.cpp).
     QPixmap renderImage();
     QPixmap renderSelection();
+
+    // Zoom (bxcanvas_zoom.cpp).
     void zoomIn();
     void zoomOut();
     void resetZoom();
-    void pushAction(AAction *action);
     void applyZoom();
 
     DBrovix *currentDocumentOfView() const { return document; }
@@ -85,6 +90,7 @@ signals:
     void zoomLevelChanged(int level);
 
 public slots:
+    // Zoom, scene scale and fit, crop and resize windows (bxcanvas_zoom.cpp).
     void doPan(int dx, int dy);
     void doCrop();
     void doResize(QRect rect);
@@ -92,23 +98,30 @@ public slots:
     void doZoomToPercent(float scale);
     void doFlip();
     void doRotate(int angle);
+    void showCropWindow();
+    void hideCropWindow();
+    void showResizeWindow();
+    void hideResizeWindow();
+    void scaleScene();
+
+    // Printing (bxcanvas_print.cpp).
     void renderToPrinter(QPrinter *printer);
     void doFit();
     void doStretch();
     void setPrintZoom(qreal zoom);
     void printZoomIn();
     void printZoomOut();
-    void showCropWindow();
-    void hideCropWindow();
-    void showResizeWindow();
-    void hideResizeWindow();
-    void scaleScene();
+
+    // Edits (bxcanvas.cpp).
     void deleteElement(DElement *ele);
     void deleteSelectedElements();
     void onSelectionChanged();
+
+    // Input (bxcanvas_input.cpp).
     void updateCursor();
 
 protected:
+    // Input (bxcanvas_input.cpp).
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -116,19 +129,23 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Zoom (bxcanvas_zoom.cpp).
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Input (bxcanvas_input.cpp).
     QMouseEvent *toScene(const QMouseEvent *event, QEvent::Type type) const;
     void beginDrawing(const QMouseEvent *sceneEvent);
+    // The view (bxcanvas.cpp).
     void takeItemsOutOfScene();
     void recordOpenEdits();
+    // Zoom (bxcanvas_zoom.cpp).
     void fitSceneToViewport();
 
     DBrovix *document = nullptr;

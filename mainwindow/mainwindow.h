@@ -46,6 +46,7 @@ public:
     static MainWindow *instance();
     static QString versionString();
 
+    // Construction, pages and layout (mainwindow.cpp).
     int currentPageIndex() const;
     QSizeF canvasRect() const;
     bool isMaximizedLayout() const { return maximizedLayout; }
@@ -55,9 +56,11 @@ public:
     Q_INVOKABLE void switchToPage(int index);
     void fitWindowToDocument();
 
-    // The change guard, then the slot of that name (no parentheses).
+    // The change guard, then the slot of that name (no parentheses)
+    // (mainwindow_close.cpp).
     void checkForNewChanges(const char *method);
 
+    // The window's parts.
     WCanvas *canvas() const { return canvasPage; }
     VBottomMenuBar *bottomMenuBar() const { return bottomBar; }
     VTopWindowFrame *titleBar() const { return titleFrame; }
@@ -69,7 +72,7 @@ public:
     bool isIntroPending() const { return introPending; }
     VSaveNotice *saveNoticeLabel() const { return saveNotice; }
 
-    // Menu entries, for the tray, the hot keys and tests.
+    // Menu entries, for the tray, the hot keys and tests (mainwindow_menus.cpp).
     QMenu *appMenu = nullptr;
     QMenu *newMenu = nullptr;
     QMenu *editMenu = nullptr;
@@ -104,8 +107,7 @@ signals:
     void enableUndo(bool enabled);
 
 public slots:
-    void onShowCanvas(DFileDocument *filedoc);
-    void onGoHome();
+    // Pages, the drag-out label and the intro slides (mainwindow.cpp).
     void onDocIsDirty();
     void dragHide();
     void dragShow();
@@ -113,7 +115,9 @@ public slots:
     void prepareNextIntroSlide();
     void showNextIntroSlide();
 
-    // New documents.
+    // What the window shows and new documents (mainwindow_documents.cpp).
+    void onShowCanvas(DFileDocument *filedoc);
+    void onGoHome();
     void onNewScreencapCrop();
     void onNewScreencapFull();
     void onNewBlank();
@@ -126,7 +130,7 @@ public slots:
     void onOpen();
     void onOpen(const QString &filename);
 
-    // Commands on the canvas page.
+    // Menus, hot keys and the commands on the canvas page (mainwindow_menus.cpp).
     void onSave();
     bool onExport();
     void onPrintPreview();
@@ -162,11 +166,13 @@ public slots:
     void onToggleBottomBar(bool on);
     void setupGlobalShortcuts();
 
-    // Change guard, closing, saving callout.
+    // Change guard and closing (mainwindow_close.cpp).
     bool checkForNewChanges(bool waitTilComplete);
     bool checkForNewChanges();
     void onClose();
     void onQuit();
+
+    // The saving callout (mainwindow_callout.cpp).
     void showSavingCallout(EShareMethod method);
     void showSavingCallout(int method);
     void showSavingCallout();
@@ -185,33 +191,40 @@ protected:
     void openServiceError(ELogin status);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Events (mainwindow.cpp).
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Closing (mainwindow_close.cpp).
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void startCalloutLoader();
-    void selectCanvasTool(ITool *tool);
+    // Construction and layout (mainwindow.cpp).
     void createPages();
-    void createMenus();
-    void showFirstDocument();
     void placeDragLabel();
+    void handToCanvas(DBrovix *doc);
+    // What the window shows (mainwindow_documents.cpp).
+    void showFirstDocument();
+    void retireDocument(DBrovix *doc);
+    void retirePendingDocuments();
+    // Menus and commands (mainwindow_menus.cpp).
+    void createMenus();
+    void selectCanvasTool(ITool *tool);
+    void followUndoStack();
+    // Change guard (mainwindow_close.cpp).
+    bool guardPasses();
+    // The saving callout (mainwindow_callout.cpp).
+    void startCalloutLoader();
     void placeSavingCallout();
     void rebuildSavingCallout();
     void closeSavingCallout(bool success);
     void setCalloutIcon(const QString &path);
-    bool guardPasses();
-    void followUndoStack();
-    void handToCanvas(DBrovix *doc);
     // What lower layers ask of the window (mainwindow_hosts.cpp).
     void installHosts();
     void removeHosts();
-    void retireDocument(DBrovix *doc);
-    void retirePendingDocuments();
 
     Ui_MainWindow *ui;
     QStackedWidget *pageStack = nullptr;
