@@ -93,15 +93,7 @@ void NCheck::checkVersion()
 void NCheck::onFinished(ELogin status)
 {
     if (m_request->failure() == NRequest::CallFailed) {
-        QString text;
-        try {
-            std::rethrow_exception(m_request->exception());
-        } catch (const JUMAUserException &e) {
-            text = describeUserException(e);
-        } catch (...) {
-            text = m_request->exceptionText();
-        }
-        logServiceException(text.isEmpty() ? QStringLiteral("Default TException.") : text);
+        logServiceException(callFailureText(*m_request));
         return;
     }
     if (status != log_ok) {

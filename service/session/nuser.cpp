@@ -179,18 +179,9 @@ void NUser::onFinished(ELogin status)
         else
             readTwoFactor();
         return;
-    case NRequest::CallFailed: {
-        QString text;
-        try {
-            std::rethrow_exception(m_request->exception());
-        } catch (const JUMAUserException &e) {
-            text = describeUserException(e);
-        } catch (...) {
-            text = m_request->exceptionText();
-        }
-        handleServiceException(text.isEmpty() ? QStringLiteral("Default TException.") : text);
+    case NRequest::CallFailed:
+        handleServiceException(callFailureText(*m_request));
         return;
-    }
     case NRequest::CertificateRefused:
         onSslErrors(m_request->sslErrors());
         return;

@@ -81,3 +81,7 @@ private:
 // The text of a service user exception: the name of its code (or
 // "Error code #" and the number), then ", parameter: " and the parameter.
 QString describeUserException(const jandrove::juma::JUMAUserException &e);
+// What a call that failed with an exception says: a user exception
+// described as above, else the exception's own text, else "Default TException.".
+class NRequest;
+QString callFailureText(const NRequest &request);

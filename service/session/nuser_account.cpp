@@ -3,6 +3,7 @@
 #include "service/session/nuser.h"
 
 #include "app/appsettings.h"
+#include "service/session/nrequest.h"
 
 #include <QDateTime>
 
@@ -10,6 +11,19 @@
 
 using jandrove::juma::JUMAErrorCode;
 using jandrove::juma::JUMAUserException;
+
+QString callFailureText(const NRequest &request)
+{
+    QString text;
+    try {
+        std::rethrow_exception(request.exception());
+    } catch (const JUMAUserException &e) {
+        text = describeUserException(e);
+    } catch (...) {
+        text = request.exceptionText();
+    }
+    return text.isEmpty() ? QStringLiteral("Default TException.") : text;
+}
 
 QString describeUserException(const JUMAUserException &e)
 {
