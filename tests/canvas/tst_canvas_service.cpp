@@ -10,6 +10,7 @@
 #include "document/dbrovix.h"
 #include "platform/apppaths.h"
 #include "service/session/jdbridge.h"
+#include "service/session/nuser.h"
 #include "service/session/ncheck.h"
 #include "service/session/servicehost.h"
 #include "../mainwindow/mwfixture.h"
@@ -106,6 +107,15 @@ class TestCanvasService : public QObject
     }
 
     QStringList all() const { return events; }
+
+    // The login client really tries the closed local port; its refusal must
+    // come before the answer a test stands in for, as it does at once on an
+    // idle machine, or a busy one delivers it to a session already logged in.
+    static void waitForTheRealAttempt(QSignalSpy &realAnswer)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(realAnswer.count() >= 1, 10000);
+        QTest::qWait(20);
+    }
 
 private slots:
     void cleanup()
@@ -207,6 +217,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(int, taskAfter);
         prepare(false, withGuid, true);
+        QSignalSpy realAnswer(ALogin::instance()->user(), &NUser::onLogin);
         if (command == QLatin1String("save"))
             page->onAddToJandrove();
         else if (command == QLatin1String("twitter"))
@@ -215,7 +226,7 @@ private slots:
             page->showLoginDialog(taskLogIn);
         page->onAttemptLogin(QStringLiteral("ann"), QStringLiteral("typed-secret"));
         QCOMPARE(ALogin::username(), QStringLiteral("ann"));
-        QTest::qWait(50);
+        waitForTheRealAttempt(realAnswer);
         QCOMPARE(all(), expected.mid(0, 1));
         emit ALogin::instance()->user()->onLogin(log_ok);
         QTRY_COMPARE(all(), expected);
@@ -227,9 +238,10 @@ private slots:
     void storedCredentialsLogInWithoutTheDialog()
     {
         prepare(false);
+        QSignalSpy realAnswer(ALogin::instance()->user(), &NUser::onLogin);
         ALogin::setCredentials(QStringLiteral("ann"), QStringLiteral("stored-secret"));
         page->onAddToJandrove();
-        QTest::qWait(50);
+        waitForTheRealAttempt(realAnswer);
         QVERIFY(all().isEmpty());
         emit ALogin::instance()->user()->onLogin(log_ok);
         QTRY_COMPARE(all(), QStringList{"create:-1"});

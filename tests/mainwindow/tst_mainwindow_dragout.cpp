@@ -239,15 +239,23 @@ void TestDragOut::dragDeliversDocumentFile()
 
     QSignalSpy starting(tab, &WDragBrovix::dragStarting);
     QSignalSpy ending(tab, &WDragBrovix::dragEnding);
+    // Watched for the whole drag: a single look after a fixed time could come
+    // after a quick drag had ended, or fire into the next test.
     bool windowHiddenDuringDrag = false;
-    connect(tab, &WDragBrovix::dragStarting, this,
-            [&] { QTimer::singleShot(200, this, [&] { windowHiddenDuringDrag = w->isHidden(); }); });
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (w->isHidden())
+            windowHiddenDuringDrag = true;
+    });
+    connect(tab, &WDragBrovix::dragStarting, &watch, [&] { watch.start(); });
 
     const QPoint from = tab->mapToGlobal(QPoint(tab->width() / 2, tab->height() / 2));
     const QPoint to = target.mapToGlobal(target.rect().center());
     QProcess *pointer = gesture(this, dragSteps(from, to, false));
 
     QTRY_VERIFY_WITH_TIMEOUT(ending.count() == 1, 15000);
+    watch.stop();
     QCOMPARE(starting.count(), 1);
     QCOMPARE(target.drops, 1);
     QVERIFY(windowHiddenDuringDrag);
