@@ -25,7 +25,7 @@ namespace {
 
 const QColor kBand(255, 0, 255);   // only where a crop must cut
 
-struct PictureSpec
+struct TestPicture
 {
     QSize size;            // empty: a file that is not a picture
     QColor colour;
@@ -33,30 +33,30 @@ struct PictureSpec
     int bandY = 0;
 };
 
-PictureSpec picture(int w, int h, QColor c, int bandX = 0, int bandY = 0)
+TestPicture picture(int w, int h, QColor c, int bandX = 0, int bandY = 0)
 {
     return {QSize(w, h), c, bandX, bandY};
 }
-PictureSpec broken()
+TestPicture broken()
 {
     return {};
 }
 
-QString writePicture(const QString& folder, int index, const PictureSpec& spec)
+QString writePicture(const QString& folder, int index, const TestPicture& shape)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("p%1.png").arg(index));
-    if (spec.size.isEmpty()) {
+    if (shape.size.isEmpty()) {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write("this is not a picture");
         return path;
     }
-    QImage image(spec.size, QImage::Format_RGB32);
+    QImage image(shape.size, QImage::Format_RGB32);
     image.fill(kBand);
     QPainter p(&image);
-    p.fillRect(QRect(spec.bandX, spec.bandY, spec.size.width() - 2 * spec.bandX,
-                     spec.size.height() - 2 * spec.bandY),
-               spec.colour);
+    p.fillRect(QRect(shape.bandX, shape.bandY, shape.size.width() - 2 * shape.bandX,
+                     shape.size.height() - 2 * shape.bandY),
+               shape.colour);
     p.end();
     image.save(path, "PNG");
     return path;
@@ -99,8 +99,8 @@ std::unique_ptr<DFileDocument> takeDocument(QSignalSpy& spy)
 
 }
 
-Q_DECLARE_METATYPE(PictureSpec)
-Q_DECLARE_METATYPE(QList<PictureSpec>)
+Q_DECLARE_METATYPE(TestPicture)
+Q_DECLARE_METATYPE(QList<TestPicture>)
 Q_DECLARE_METATYPE(Cell)
 Q_DECLARE_METATYPE(QList<Cell>)
 
@@ -198,16 +198,16 @@ void TestStartPage::drawIntoTarget()
 
 void TestStartPage::collage_data()
 {
-    QTest::addColumn<QList<PictureSpec>>("pictures");
+    QTest::addColumn<QList<TestPicture>>("pictures");
     QTest::addColumn<QSize>("result");
     QTest::addColumn<QList<Cell>>("cells");
     QTest::addColumn<QList<QPoint>>("unfilled");
 
     const QColor red(Qt::red), green(Qt::green), blue(Qt::blue), yellow(Qt::yellow);
-    const QList<PictureSpec> two = {picture(200, 100, red, 20, 0), picture(100, 100, green, 0, 12)};
+    const QList<TestPicture> two = {picture(200, 100, red, 20, 0), picture(100, 100, green, 0, 12)};
     const QList<Cell> twoCells = {{QRect(0, 0, 150, 100), red}, {QRect(150, 0, 150, 100), green}};
     // Aspects 1, 2, 0.5 and 3: the cell aspect is 1.625 and the cells 162 x 100.
-    const QList<PictureSpec> four = {picture(100, 100, red, 0, 15), picture(200, 100, green, 15, 0),
+    const QList<TestPicture> four = {picture(100, 100, red, 0, 15), picture(200, 100, green, 15, 0),
                                      picture(100, 200, blue, 0, 65), picture(300, 100, yellow, 60, 0)};
     const QList<Cell> fourCells = {{QRect(0, 0, 162, 100), red},
                                    {QRect(162, 0, 162, 100), green},
@@ -216,14 +216,14 @@ void TestStartPage::collage_data()
 
     QTest::newRow("two, aspects 2 and 1") << two << QSize(300, 100) << twoCells << QList<QPoint>{};
     QTest::newRow("two, tall and wide")
-        << QList<PictureSpec>{picture(100, 200, blue, 0, 60), picture(300, 100, yellow, 50, 0)}
+        << QList<TestPicture>{picture(100, 200, blue, 0, 60), picture(300, 100, yellow, 50, 0)}
         << QSize(350, 100)
         << QList<Cell>{{QRect(0, 0, 175, 100), blue}, {QRect(175, 0, 175, 100), yellow}}
         << QList<QPoint>{};
     // m = 0.99999: cells of 99, the third twice as wide below, and a result
     // 199 wide whose last top column no cell covers.
     QTest::newRow("three")
-        << QList<PictureSpec>{picture(100, 100, red), picture(100, 100, green), picture(200, 100, blue)}
+        << QList<TestPicture>{picture(100, 100, red), picture(100, 100, green), picture(200, 100, blue)}
         << QSize(199, 200)
         << QList<Cell>{{QRect(0, 0, 99, 100), red},
                        {QRect(99, 0, 99, 100), green},
@@ -232,26 +232,26 @@ void TestStartPage::collage_data()
     QTest::newRow("four") << four << QSize(325, 200) << fourCells
                           << QList<QPoint>{QPoint(324, 0), QPoint(324, 199)};
     QTest::newRow("five: the fifth is left out")
-        << (QList<PictureSpec>(four) << picture(50, 50, kBand)) << QSize(325, 200) << fourCells
+        << (QList<TestPicture>(four) << picture(50, 50, kBand)) << QSize(325, 200) << fourCells
         << QList<QPoint>{QPoint(324, 0)};
     QTest::newRow("a broken file is passed over")
-        << QList<PictureSpec>{two.at(0), broken(), two.at(1)} << QSize(300, 100) << twoCells
+        << QList<TestPicture>{two.at(0), broken(), two.at(1)} << QSize(300, 100) << twoCells
         << QList<QPoint>{};
     QTest::newRow("a later file takes a broken one's place")
-        << QList<PictureSpec>{four.at(0), broken(), four.at(1), four.at(2), four.at(3)}
+        << QList<TestPicture>{four.at(0), broken(), four.at(1), four.at(2), four.at(3)}
         << QSize(325, 200) << fourCells << QList<QPoint>{};
     QTest::newRow("one picture among broken ones")
-        << QList<PictureSpec>{broken(), picture(100, 60, red), broken()} << QSize(100, 60)
+        << QList<TestPicture>{broken(), picture(100, 60, red), broken()} << QSize(100, 60)
         << QList<Cell>{{QRect(0, 0, 100, 60), red}} << QList<QPoint>{};
-    QTest::newRow("one picture") << QList<PictureSpec>{picture(30, 70, green)} << QSize(30, 70)
+    QTest::newRow("one picture") << QList<TestPicture>{picture(30, 70, green)} << QSize(30, 70)
                                  << QList<Cell>{{QRect(0, 0, 30, 70), green}} << QList<QPoint>{};
-    QTest::newRow("nothing loads") << QList<PictureSpec>{broken(), broken()} << QSize()
+    QTest::newRow("nothing loads") << QList<TestPicture>{broken(), broken()} << QSize()
                                    << QList<Cell>{} << QList<QPoint>{};
 }
 
 void TestStartPage::collage()
 {
-    QFETCH(QList<PictureSpec>, pictures);
+    QFETCH(QList<TestPicture>, pictures);
     QFETCH(QSize, result);
     QFETCH(QList<Cell>, cells);
     QFETCH(QList<QPoint>, unfilled);

@@ -27,14 +27,14 @@ private slots:
     void serviceAnswers_data()
     {
         QTest::addColumn<QString>("callName");
-        QTest::addColumn<QJsonObject>("spec");
+        QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<int>("status");
         const QString login = QStringLiteral("authenticateLongSession");
         const QString second = QStringLiteral("completeTwoFactorAuthentication");
         auto user = [](int code, const char *parameter) {
             return QJsonObject{{QStringLiteral("userException"), QJsonArray{code, QLatin1String(parameter)}}};
         };
-        struct Row { const char *name; QString call; QJsonObject spec; ELogin status; };
+        struct Row { const char *name; QString call; QJsonObject answer; ELogin status; };
         const QList<Row> rows = {
             {"login DATA_REQUIRED", login, user(5, "password"), log_data_required},
             {"login PERMISSION_DENIED", login, user(3, "username"), log_permission_denied},
@@ -68,15 +68,15 @@ private slots:
              log_invalid_auth},
         };
         for (const Row &r : rows)
-            QTest::newRow(r.name) << r.call << r.spec << int(r.status);
+            QTest::newRow(r.name) << r.call << r.answer << int(r.status);
     }
     void serviceAnswers()
     {
         QFETCH(QString, callName);
-        QFETCH(QJsonObject, spec);
+        QFETCH(QJsonObject, answer);
         QFETCH(int, status);
         const bool secondRound = callName == QLatin1String("completeTwoFactorAuthentication");
-        QJsonObject entries{{QStringLiteral("calls"), QJsonObject{{callName, spec}}}};
+        QJsonObject entries{{QStringLiteral("calls"), QJsonObject{{callName, answer}}}};
         if (secondRound)
             entries.insert(QStringLiteral("twoFactorCode"), QStringLiteral("271828"));
         QVERIFY(m_bench.fresh(entries));

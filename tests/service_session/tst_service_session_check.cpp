@@ -71,31 +71,31 @@ private slots:
     // Every answer to checkVersion: what is emitted and logged.
     void versionAnswers_data()
     {
-        QTest::addColumn<QJsonObject>("spec");
+        QTest::addColumn<QJsonObject>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("line");
-        auto spec = [](const char *key, const QJsonValue &value) { return QJsonObject{{QLatin1String(key), value}}; };
+        auto answer = [](const char *key, const QJsonValue &value) { return QJsonObject{{QLatin1String(key), value}}; };
         QTest::newRow("true") << QJsonObject() << true << "JUMA: Version Check OK";
-        QTest::newRow("false") << spec("result", false) << false << "JUMA: ** ERROR ** Version check failed";
-        QTest::newRow("in two pieces") << spec("transport", QStringLiteral("split")) << true << "JUMA: Version Check OK";
-        QTest::newRow("closed after the reply") << spec("transport", QStringLiteral("close")) << true
+        QTest::newRow("false") << answer("result", false) << false << "JUMA: ** ERROR ** Version check failed";
+        QTest::newRow("in two pieces") << answer("transport", QStringLiteral("split")) << true << "JUMA: Version Check OK";
+        QTest::newRow("closed after the reply") << answer("transport", QStringLiteral("close")) << true
                                                 << "JUMA: Version Check OK";
-        QTest::newRow("chunked") << spec("transport", QStringLiteral("chunked")) << true << "JUMA: Version Check OK";
-        QTest::newRow("HTTP 500") << spec("transport", QStringLiteral("http500")) << false
+        QTest::newRow("chunked") << answer("transport", QStringLiteral("chunked")) << true << "JUMA: Version Check OK";
+        QTest::newRow("HTTP 500") << answer("transport", QStringLiteral("http500")) << false
                                   << "NCheck PSE: host=www.jandrove.com; error=";
-        QTest::newRow("wrong name") << spec("transport", QStringLiteral("wrongName")) << false
+        QTest::newRow("wrong name") << answer("transport", QStringLiteral("wrongName")) << false
                                     << "NCheck PSE: host=www.jandrove.com; error=";
         QTest::newRow("application exception")
-            << spec("appException", QJsonArray{6, QStringLiteral("internal error")}) << false
+            << answer("appException", QJsonArray{6, QStringLiteral("internal error")}) << false
             << "NCheck PSE: host=www.jandrove.com; error=Unknown error; exception=internal error";
     }
     void versionAnswers()
     {
-        QFETCH(QJsonObject, spec);
+        QFETCH(QJsonObject, answer);
         QFETCH(bool, ok);
         QFETCH(QString, line);
         QVERIFY(standin::setControl(QJsonObject{{QStringLiteral("calls"),
-                                                 QJsonObject{{QStringLiteral("checkVersion"), spec}}}}));
+                                                 QJsonObject{{QStringLiteral("checkVersion"), answer}}}}));
         NCheck check;
         QSignalSpy answers(&check, &NCheck::onVersionCheck);
         QSignalSpy connected(&check, &NCheck::didConnect);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("NCheck connecting readyRead signal, time #%1").arg(before + 1));
         QVERIFY2(lines.last().startsWith(line), qPrintable(lines.join('\n')));
         QCOMPARE(NCheck::readyReadConnects(), before + 1);
-        if (spec.value(QStringLiteral("result")) == QJsonValue(false))
+        if (answer.value(QStringLiteral("result")) == QJsonValue(false))
             QVERIFY(debugOutput().mid(debugFrom).contains("JUMA Version Check: not ok!!"));
         QCOMPARE(requestsOf(QStringLiteral("checkVersion")).size(), 1);
     }

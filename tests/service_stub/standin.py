@@ -145,30 +145,30 @@ def to_json(v):
         return {str(k): to_json(x) for k, x in v.items()}
     if hasattr(v, 'thrift_spec'):
         out = {}
-        for spec in v.thrift_spec:
-            if spec is None:
+        for entry in v.thrift_spec:
+            if entry is None:
                 continue
-            value = getattr(v, spec[2], None)
+            value = getattr(v, entry[2], None)
             if value is not None:
-                out[spec[2]] = to_json(value)
+                out[entry[2]] = to_json(value)
         return out
     return v
 
 
 def apply_overrides(obj, overrides):
     """Sets fields of a record from a JSON object; nested records recurse."""
-    specs = {s[2]: s for s in obj.thrift_spec if s is not None}
+    fields = {s[2]: s for s in obj.thrift_spec if s is not None}
     for name, value in overrides.items():
-        spec = specs.get(name)
-        if spec is None:
+        entry = fields.get(name)
+        if entry is None:
             raise ValueError('no field %s in %s' % (name, type(obj).__name__))
         if value is None:
             setattr(obj, name, None)
-        elif spec[1] == TType.STRUCT and isinstance(value, dict):
-            inner = getattr(obj, name, None) or spec[3][0]()
+        elif entry[1] == TType.STRUCT and isinstance(value, dict):
+            inner = getattr(obj, name, None) or entry[3][0]()
             apply_overrides(inner, value)
             setattr(obj, name, inner)
-        elif spec[1] == TType.STRING and spec[3] == 'BINARY' and isinstance(value, dict):
+        elif entry[1] == TType.STRING and entry[3] == 'BINARY' and isinstance(value, dict):
             setattr(obj, name, bytes.fromhex(value['hex']))
         else:
             setattr(obj, name, value)
@@ -318,45 +318,45 @@ def reply_for(svc_name, name, seqid, args, host):
     """The reply message's bytes for one decoded call, and a note of what
     was answered."""
     ctl = control.get()
-    spec = ctl.get('calls', {}).get(name, {})
+    plan = ctl.get('calls', {}).get(name, {})
     module = SERVICES[svc_name]
-    mode = spec.get('transport', 'normal')
+    mode = plan.get('transport', 'normal')
     out_name = name[0].swapcase() + name[1:] if mode == 'wrongName' else name
 
     if mode == 'hostileList':
         return hostile_reply(out_name, seqid, getattr(module, name + '_result')), 'hostileList'
-    if 'appException' in spec or not hasattr(service, name) and not _declared_outcome(spec):
-        kind, message = spec.get('appException', [TApplicationException.UNKNOWN_METHOD, None])
+    if 'appException' in plan or not hasattr(service, name) and not _declared_outcome(plan):
+        kind, message = plan.get('appException', [TApplicationException.UNKNOWN_METHOD, None])
         x = TApplicationException(kind, message)
         return encode_message(out_name, TMessageType.EXCEPTION, seqid, x), 'appException'
 
     result = getattr(module, name + '_result')()
     outcome = None
     for field in ('userException', 'systemException', 'notFoundException'):
-        if field in spec:
+        if field in plan:
             cls = {'userException': ttypes.JUMAUserException,
                    'systemException': ttypes.JUMASystemException,
                    'notFoundException': ttypes.JUMANotFoundException}[field]
-            values = spec[field]
+            values = plan[field]
             names = [s[2] for s in cls.thrift_spec if s is not None]
             outcome = (field, cls(**dict(zip(names, values))))
             break
-    if outcome is None and 'result' in spec and not isinstance(spec['result'], dict):
-        outcome = ('success', spec['result'])
+    if outcome is None and 'result' in plan and not isinstance(plan['result'], dict):
+        outcome = ('success', plan['result'])
     if outcome is None:
         answer = getattr(service, name)(args, ctl, host)
         if isinstance(answer, tuple):
             outcome = answer
         else:
-            if isinstance(spec.get('result'), dict):
-                apply_overrides(answer, spec['result'])
+            if isinstance(plan.get('result'), dict):
+                apply_overrides(answer, plan['result'])
             outcome = ('success', answer)
     setattr(result, outcome[0], outcome[1])
     return encode_message(out_name, TMessageType.REPLY, seqid, result), outcome[0]
 
 
-def _declared_outcome(spec):
-    return any(k in spec for k in ('userException', 'systemException', 'notFoundException', 'result'))
+def _declared_outcome(plan):
+    return any(k in plan for k in ('userException', 'systemException', 'notFoundException', 'result'))
 
 
 def hostile_reply(name, seqid, result):
@@ -498,8 +498,8 @@ def handle_post(entry, path, body, host):
         entry['call'] = {'service': svc_name, 'error': repr(e)}
         x = TApplicationException(TApplicationException.PROTOCOL_ERROR, 'unreadable request')
         return http_response(200, 'OK', encode_message('', TMessageType.EXCEPTION, 0, x)), 'normal'
-    spec = control.get().get('calls', {}).get(name, {})
-    mode = spec.get('transport', 'normal')
+    plan = control.get().get('calls', {}).get(name, {})
+    mode = plan.get('transport', 'normal')
     entry['mode'] = mode
     if mode == 'http500':
         entry['answer'] = 'http500'
