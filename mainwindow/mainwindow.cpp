@@ -107,17 +107,14 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The undo stack goes with the canvas page after this body has run and
-    // says so on its way out; by then only the QWidget part of this window
-    // is left, so it must not reach the window's signals and slots.
-    if (canvasPage && canvasPage->canvasView())
-        canvasPage->canvasView()->undoStackOfView()->disconnect(this);
     // Hidden first, so that the frameless helper's restore shows nothing.
     hide();
     delete framelessHelper;
     framelessHelper = nullptr;
     if (calloutTimer)
         calloutTimer->stop();
+    // The undo stack goes with the canvas page after this body has run and
+    // says so on its way out, through the host: the default one by then.
     removeHosts();
     // The canvas page lets its document go before the window's parts do.
     if (canvasPage && pageStack && pageStack->currentWidget() == canvasPage)

@@ -138,6 +138,19 @@ void report(benchmark::State &state, double block, double total)
     state.counters["goal_ms"] = 100;
 }
 
+// One autosave, reported; false (and the run marked) when it never finished.
+bool timeAutosave(benchmark::State &state, Page &p)
+{
+    double total = 0;
+    const double block = autosaveBlock(p, &total);
+    if (block < 0) {
+        state.SkipWithError("autosave did not finish");
+        return false;
+    }
+    report(state, block, total);
+    return true;
+}
+
 void BM_FirstAutosaveOfNewCapture_4KPhoto200Marks_Goal100ms(benchmark::State &state)
 {
     Page &p = fixture();
@@ -145,13 +158,8 @@ void BM_FirstAutosaveOfNewCapture_4KPhoto200Marks_Goal100ms(benchmark::State &st
         clearDataFolder();
         DBrovix *doc = p.show();
         addMarks(p.page, doc, kMarks);
-        double total = 0;
-        const double block = autosaveBlock(p, &total);
-        if (block < 0) {
-            state.SkipWithError("autosave did not finish");
+        if (!timeAutosave(state, p))
             break;
-        }
-        report(state, block, total);
     }
 }
 BENCHMARK(BM_FirstAutosaveOfNewCapture_4KPhoto200Marks_Goal100ms)
@@ -177,13 +185,8 @@ void BM_FirstAutosaveOfReopenedDocument_4KPhoto200Marks_Goal100ms(benchmark::Sta
         clearDataFolder();
         DBrovix *doc = p.show(saved);
         addMarks(p.page, doc, 1);
-        double total = 0;
-        const double block = autosaveBlock(p, &total);
-        if (block < 0) {
-            state.SkipWithError("autosave did not finish");
+        if (!timeAutosave(state, p))
             break;
-        }
-        report(state, block, total);
     }
 }
 BENCHMARK(BM_FirstAutosaveOfReopenedDocument_4KPhoto200Marks_Goal100ms)
@@ -203,12 +206,8 @@ void BM_LaterAutosave_4KPhoto200Marks_Goal100ms(benchmark::State &state)
     }
     for (auto _ : state) {
         addMarks(p.page, doc, 1);
-        const double block = autosaveBlock(p, &total);
-        if (block < 0) {
-            state.SkipWithError("autosave did not finish");
+        if (!timeAutosave(state, p))
             break;
-        }
-        report(state, block, total);
     }
     state.counters["elements"] = double(doc->elements.size());
 }

@@ -63,6 +63,19 @@ Run waitFor(NRequest &request, const QElapsedTimer &clock, int timeoutMs = 40000
     return run;
 }
 
+// A login of "anna" with this password; the answer lands in result.
+void startLogin(NRequest &request, const NRequest::Target &target, const std::string &password,
+                AuthenticationResult &result)
+{
+    request.call<UserStoreClient>(
+        target,
+        [password](UserStoreClient &c) {
+            c.send_authenticateLongSession("anna", password, NCore::consumerKey().toStdString(),
+                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
+        },
+        [&result](UserStoreClient &c) { c.recv_authenticateLongSession(result); });
+}
+
 template <class T>
 bool holds(std::exception_ptr e)
 {
@@ -334,13 +347,7 @@ void TstServiceSessionRequest::certificates()
     AuthenticationResult result;
     QElapsedTimer clock;
     clock.start();
-    request.call<UserStoreClient>(
-        NRequest::Target{NRequest::Tls, m_international, 443, kUserPath},
-        [](UserStoreClient &c) {
-            c.send_authenticateLongSession("anna", "pw", NCore::consumerKey().toStdString(),
-                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
-        },
-        [&result](UserStoreClient &c) { c.recv_authenticateLongSession(result); });
+    startLogin(request, NRequest::Target{NRequest::Tls, m_international, 443, kUserPath}, "pw", result);
     const Run run = waitFor(request, clock);
     QCOMPARE(run.count, 1);
     QCOMPARE(int(run.status), status);
@@ -372,13 +379,7 @@ void TstServiceSessionRequest::loginAndSecondRound()
     AuthenticationResult first;
     QElapsedTimer clock;
     clock.start();
-    request.call<UserStoreClient>(
-        target,
-        [](UserStoreClient &c) {
-            c.send_authenticateLongSession("anna", "right", NCore::consumerKey().toStdString(),
-                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
-        },
-        [&first](UserStoreClient &c) { c.recv_authenticateLongSession(first); });
+    startLogin(request, target, "right", first);
     QCOMPARE(int(waitFor(request, clock).status), int(log_ok));
     QVERIFY(first.__isset.secondFactorRequired && first.secondFactorRequired);
 
@@ -394,13 +395,7 @@ void TstServiceSessionRequest::loginAndSecondRound()
 
     // A wrong password: the user exception comes back as the call's failure.
     clock.restart();
-    request.call<UserStoreClient>(
-        target,
-        [](UserStoreClient &c) {
-            c.send_authenticateLongSession("anna", "wrong", NCore::consumerKey().toStdString(),
-                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
-        },
-        [&first](UserStoreClient &c) { c.recv_authenticateLongSession(first); });
+    startLogin(request, target, "wrong", first);
     QCOMPARE(int(waitFor(request, clock).status), int(log_unknown));
     QVERIFY(holds<JUMAUserException>(request.exception()));
     QCOMPARE(request.exceptionText(), QStringLiteral("Default TException."));
@@ -439,13 +434,7 @@ void TstServiceSessionRequest::loginOutcomes()
     AuthenticationResult result;
     QElapsedTimer clock;
     clock.start();
-    request.call<UserStoreClient>(
-        NRequest::Target{NRequest::Tls, m_international, 443, kUserPath},
-        [](UserStoreClient &c) {
-            c.send_authenticateLongSession("anna", "pw", NCore::consumerKey().toStdString(),
-                                           NCore::consumerSecret().toStdString(), "dev", "host", true);
-        },
-        [&result](UserStoreClient &c) { c.recv_authenticateLongSession(result); });
+    startLogin(request, NRequest::Target{NRequest::Tls, m_international, 443, kUserPath}, "pw", result);
     const Run run = waitFor(request, clock);
     if (thrown.isEmpty()) {
         QCOMPARE(int(run.status), int(log_ok));
