@@ -143,6 +143,26 @@ bool NNote::isBusy() const
         || m_current.type == call_shareNote;
 }
 
+namespace {
+
+// What a create and an update of a note both carry.
+NNote::Request noteRequest(NNote::CallType type, DBrovix *document, const QString &title, const QByteArray &content,
+                           const QByteArray &data, const QByteArray &hash, bool isPng, int method)
+{
+    NNote::Request request;
+    request.type = type;
+    request.document = document;
+    request.titleOrGuid = title.trimmed();
+    request.content = content;
+    request.imageData = data;
+    request.imageHash = hash;
+    request.isPng = isPng;
+    request.shareMethod = method;
+    return request;
+}
+
+} // namespace
+
 void NNote::createNote(DBrovix *document, const QString &title, const QByteArray &content, const QByteArray &data,
                        const QByteArray &hash, bool isPng, int method)
 {
@@ -151,16 +171,7 @@ void NNote::createNote(DBrovix *document, const QString &title, const QByteArray
         logLine(QStringLiteral("aborting note create, something already in progress"));
         return;
     }
-    Request request;
-    request.type = call_createNote;
-    request.document = document;
-    request.titleOrGuid = title.trimmed();
-    request.content = content;
-    request.imageData = data;
-    request.imageHash = hash;
-    request.isPng = isPng;
-    request.shareMethod = method;
-    store(request);
+    store(noteRequest(call_createNote, document, title, content, data, hash, isPng, method));
 }
 
 void NNote::updateNote(DBrovix *document, const QString &title, const QString &guid, const QByteArray &content,
@@ -178,16 +189,8 @@ void NNote::updateNote(DBrovix *document, const QString &title, const QString &g
         qDebug() << "JUMA: ERROR -- attempt to update note without valid guid";
         return;
     }
-    Request request;
-    request.type = call_updateNote;
-    request.document = document;
-    request.titleOrGuid = title.trimmed();
-    request.content = content;
-    request.imageData = data;
-    request.imageHash = hash;
+    Request request = noteRequest(call_updateNote, document, title, content, data, hash, isPng, method);
     request.noteGuid = guid.toUtf8();
-    request.isPng = isPng;
-    request.shareMethod = method;
     store(request);
 }
 
