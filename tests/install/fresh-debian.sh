@@ -103,12 +103,14 @@ try_run() {
   display=":$(head -n1 "$dfile" | tr -d '[:space:]')"
   local start
   start=$(stamp)
+  # Emptied first: a look at the last run's log would take its lines for this one's.
+  : >"$log"
   in_root "$root" "$who" ./build.sh run >"$log" 2>&1 &
   local pid=$!
   local ready= mapped=
   while kill -0 "$pid" 2>/dev/null; do
     if [ -z "$ready" ] && grep -q "packages ready" "$log"; then ready=$(stamp); fi
-    if [ -n "$ready" ] && DISPLAY=$display xdotool search --onlyvisible --classname brovix >/dev/null 2>&1; then
+    if [ -n "$ready" ] && DISPLAY=$display timeout 5 xdotool search --onlyvisible --classname brovix >/dev/null 2>&1; then
       mapped=$(stamp)
       break
     fi
