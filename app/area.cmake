@@ -41,21 +41,3 @@ if(NOT _bx_config_old STREQUAL _bx_config_text)
   file(WRITE ${_bx_config_out} "${_bx_config_text}")
 endif()
 file(CHMOD ${_bx_config_out} PERMISSIONS OWNER_READ OWNER_WRITE)
-
-# Start-up (app/startup/) calls into the service session and builds the
-# program; it is kept out of bx_app so that code needing only the settings,
-# flags and helpers links with nothing else. It goes into brovixcore.
-get_target_property(_bx_app_sources bx_app SOURCES)
-set(_bx_startup_sources ${_bx_app_sources})
-list(FILTER _bx_startup_sources INCLUDE REGEX "/app/startup/")
-list(FILTER _bx_app_sources EXCLUDE REGEX "/app/startup/")
-if(_bx_startup_sources)
-  if(NOT _bx_app_sources)
-    set(_bx_app_sources ${PROJECT_BINARY_DIR}/generated/empty_app.cpp)
-    file(WRITE ${_bx_app_sources} "// no sources yet\n")
-  endif()
-  set_property(TARGET bx_app PROPERTY SOURCES ${_bx_app_sources})
-  add_library(bx_app_startup OBJECT ${_bx_startup_sources})
-  target_link_libraries(bx_app_startup PUBLIC bx_deps)
-  set(BROVIX_ALL_AREAS ${BROVIX_ALL_AREAS} bx_app_startup CACHE INTERNAL "")
-endif()

@@ -1,4 +1,4 @@
-#include "app/startup/startup.h"
+#include "startup/startup.h"
 #include "mainwindow/mainwindow.h"
 
 int main(int argc, char **argv)

@@ -22,7 +22,7 @@
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tcrop.h"
 #include "document/dbrovix.h"
-#include "mainwindow/wintro.h"
+#include "chrome/wintro.h"
 #include "panels/ipicker.h"
 #include "panels/vcanvastopbar.h"
 #include "panels/vcropresizebar.h"

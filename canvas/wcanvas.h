@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 #include "service/session/serviceenums.h"
 
 class BxCanvas;

@@ -13,7 +13,7 @@
 #include "app/utils.h"
 #include "canvas/adownloader.h"
 #include "canvas/canvashost.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 void WCanvas::dragEnterEvent(QDragEnterEvent *event)
 {

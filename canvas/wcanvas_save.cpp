@@ -31,7 +31,7 @@
 #include "document/imagedecode.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/ltext.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "canvas/bxcanvas.h"
 #include "canvas/canvashost.h"
 #include "document/dbrovix.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 #include "service/session/alogin.h"
 #include "service/session/jdbridge.h"
 

@@ -14,7 +14,7 @@
 #include "app/uiutils.h"
 #include "app/utils.h"
 #include "document/dfiledocument.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 #include "platform/x11windows.h"
 
 namespace {

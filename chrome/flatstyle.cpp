@@ -1,4 +1,4 @@
-#include "mainwindow/flatstyle.h"
+#include "chrome/flatstyle.h"
 
 FlatStyle::FlatStyle(int smallIconSize)
     : QProxyStyle(static_cast<QStyle *>(nullptr))

@@ -1,4 +1,4 @@
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 
 IWidget::IWidget(QWidget *parent)
     : QWidget(parent)

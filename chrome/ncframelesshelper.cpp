@@ -1,4 +1,4 @@
-#include "mainwindow/ncframelesshelper.h"
+#include "chrome/ncframelesshelper.h"
 
 #include <QEvent>
 #include <QHoverEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/vbrovixdialog.h"
+#include "chrome/vbrovixdialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

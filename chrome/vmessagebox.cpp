@@ -1,4 +1,4 @@
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 #include "app/asession.h"
 #include "app/buildconfig.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/wintro.h"
+#include "chrome/wintro.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>
@@ -6,7 +6,7 @@
 
 #include "app/asession.h"
 #include "app/uiutils.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 
 namespace {
 

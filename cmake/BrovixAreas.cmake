@@ -1,11 +1,47 @@
 set(BROVIX_ALL_AREAS "" CACHE INTERNAL "")
+set(BROVIX_AREA_NAMES "" CACHE INTERNAL "")
 
-# brovix_area(NAME DIR): one object library of every .cpp and .h below DIR
-# (a main.cpp is the executable's, never the library's).
+# Drops from the list variable every file below the source folder DIR.
+function(_brovix_drop_below var dir)
+  set(kept "")
+  foreach(f IN LISTS ${var})
+    string(FIND "${f}" "${PROJECT_SOURCE_DIR}/${dir}/" at)
+    if(NOT at EQUAL 0)
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
+# brovix_area(NAME DIR [USES area...]): one object library of every .cpp and
+# .h below DIR (a main.cpp is the executable's, never the library's), except
+# a folder below DIR that is an area of its own. USES names the areas whose
+# code this one calls; brovix_area_checks() holds every area to that list.
 function(brovix_area name dir)
+  cmake_parse_arguments(A "" "" "USES" ${ARGN})
+  foreach(used IN LISTS A_USES)
+    if(NOT used IN_LIST BROVIX_AREA_NAMES)
+      message(FATAL_ERROR "area ${name} uses ${used}, which is not an area below it: "
+                          "areas are declared from the ground up")
+    endif()
+  endforeach()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # A folder nested in another area's folder belongs to the nested area only,
+  # whichever of the two is declared first.
+  foreach(other IN LISTS BROVIX_AREA_NAMES)
+    set(other_dir ${BROVIX_AREA_DIR_${other}})
+    string(FIND "${dir}/" "${other_dir}/" inside)
+    string(FIND "${other_dir}/" "${dir}/" around)
+    if(around EQUAL 0)
+      _brovix_drop_below(srcs ${other_dir})
+    elseif(inside EQUAL 0)
+      get_target_property(other_srcs bx_${other} SOURCES)
+      _brovix_drop_below(other_srcs ${dir})
+      set_property(TARGET bx_${other} PROPERTY SOURCES ${other_srcs})
+    endif()
+  endforeach()
   if(NOT srcs)
     set(stub ${PROJECT_BINARY_DIR}/generated/empty_${name}.cpp)
     file(WRITE ${stub} "// no sources yet\n")
@@ -14,18 +50,66 @@ function(brovix_area name dir)
   add_library(bx_${name} OBJECT ${srcs})
   target_link_libraries(bx_${name} PUBLIC bx_deps)
   set(BROVIX_ALL_AREAS ${BROVIX_ALL_AREAS} bx_${name} CACHE INTERNAL "")
+  set(BROVIX_AREA_NAMES ${BROVIX_AREA_NAMES} ${name} CACHE INTERNAL "")
+  set(BROVIX_AREA_DIR_${name} ${dir} CACHE INTERNAL "")
+  set(BROVIX_AREA_USES_${name} ${A_USES} CACHE INTERNAL "")
   # An area may add settings of its own (generated headers, definitions).
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/area.cmake)
     include(${PROJECT_SOURCE_DIR}/${dir}/area.cmake)
   endif()
 endfunction()
 
-function(_brovix_area_targets out)
-  set(libs "")
-  foreach(a IN LISTS ARGN)
-    list(APPEND libs bx_${a})
+# brovix_area_checks(): links every area on its own, as a shared library
+# that may leave nothing undefined, against only the areas it declares. A
+# call into an area it does not declare (one above it, above all) then fails
+# the build, and the link step names both areas.
+function(brovix_area_checks)
+  set(map ${PROJECT_BINARY_DIR}/areas)
+  foreach(name IN LISTS BROVIX_AREA_NAMES)
+    file(GENERATE OUTPUT ${map}/${name}.objects
+         CONTENT "$<JOIN:$<TARGET_OBJECTS:bx_${name}>,\n>\n")
   endforeach()
+  foreach(name IN LISTS BROVIX_AREA_NAMES)
+    set(uses ${BROVIX_AREA_USES_${name}})
+    add_library(bx_${name}_alone SHARED)
+    target_link_libraries(bx_${name}_alone PRIVATE bx_${name})
+    foreach(used IN LISTS uses)
+      target_link_libraries(bx_${name}_alone PRIVATE bx_${used}_alone)
+    endforeach()
+    target_link_options(bx_${name}_alone PRIVATE -Wl,--no-undefined)
+    string(REPLACE ";" "," uses_text "${uses}")
+    set_target_properties(bx_${name}_alone PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${map}
+      RULE_LAUNCH_LINK "${PROJECT_SOURCE_DIR}/cmake/area-link.sh ${name} '${uses_text}' ${map} --")
+  endforeach()
+endfunction()
+
+# The object libraries of the named areas and of every area they use, in
+# turn; brovixcore among the libraries stands for the whole program, linked
+# as objects so that nothing registered by a static initialiser is dropped.
+function(_brovix_area_targets out libs_var)
+  set(todo ${ARGN})
+  set(libs "")
+  set(other "")
+  foreach(l IN LISTS ${libs_var})
+    if(l STREQUAL "brovixcore")
+      list(APPEND todo ${BROVIX_AREA_NAMES})
+    else()
+      list(APPEND other ${l})
+    endif()
+  endforeach()
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo a)
+    if(a IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${a})
+    list(APPEND libs bx_${a})
+    list(APPEND todo ${BROVIX_AREA_USES_${a}})
+  endwhile()
   set(${out} ${libs} PARENT_SCOPE)
+  set(${libs_var} ${other} PARENT_SCOPE)
 endfunction()
 
 # A test stands on the area libraries, so that each program source is compiled
@@ -50,7 +134,7 @@ endfunction()
 function(brovix_test name)
   cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS;LAUNCHER" ${ARGN})
   _brovix_own_sources_only(${name} ${T_SOURCES})
-  _brovix_area_targets(areas ${T_AREAS})
+  _brovix_area_targets(areas T_LIBS ${T_AREAS})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${areas} bx_resources bx_deps Qt5::Test ${T_LIBS})
   set(mode --offscreen)
@@ -76,7 +160,7 @@ function(brovix_benchmark name)
   cmake_parse_arguments(B "X11" "" "SOURCES;AREAS;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   _brovix_own_sources_only(${name} ${B_SOURCES})
-  _brovix_area_targets(areas ${B_AREAS})
+  _brovix_area_targets(areas B_LIBS ${B_AREAS})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${areas} bx_resources bx_deps benchmark::benchmark ${B_LIBS})
   set(mode --offscreen)
@@ -98,7 +182,7 @@ function(brovix_fuzz name)
   if(NOT BROVIX_FUZZ)
     return()
   endif()
-  _brovix_area_targets(areas ${F_AREAS})
+  _brovix_area_targets(areas F_LIBS ${F_AREAS})
   add_executable(${name} ${F_SOURCES})
   # Undefined behaviour ends the run like a crash, so that it is never only
   # a line in a log that nobody reads.

@@ -14,7 +14,7 @@
 #include "app/appsettings.h"
 #include "app/utils.h"
 #include "dialogs/autoupdater.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 QString autoUpdateUrl()
 {

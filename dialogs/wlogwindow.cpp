@@ -17,8 +17,8 @@
 
 #include "app/sysidentity.h"
 #include "app/utils.h"
-#include "mainwindow/v9image.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/v9image.h"
+#include "chrome/vmessagebox.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "mainwindow/vbrovixdialog.h"
+#include "chrome/vbrovixdialog.h"
 
 class QPushButton;
 class QTextEdit;

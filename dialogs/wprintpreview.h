@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSizeF>
 
-#include "mainwindow/vbrovixdialog.h"
+#include "chrome/vbrovixdialog.h"
 
 class QAction;
 class QPrintDialog;

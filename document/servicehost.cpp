@@ -1,4 +1,4 @@
-#include "service/session/servicehost.h"
+#include "document/servicehost.h"
 
 #include "service/session/alogin.h"
 #include "service/session/jdml.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 
 // Pages that show only their own name.
 class WLibrary : public IWidget

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 
 #include <QList>
 

@@ -12,7 +12,7 @@
 
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "panels/vbottommenubar.h"
 

@@ -9,7 +9,7 @@
 #include "app/asession.h"
 #include "canvas/wcanvas.h"
 #include "canvas/wscreenshot.h"
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 
 bool MainWindow::guardPasses()
 {

@@ -1,7 +1,7 @@
 #include "mainwindow/mainwindow_hosts.h"
 
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 WindowDocumentHost::WindowDocumentHost(MainWindow *window)
     : m_window(window)

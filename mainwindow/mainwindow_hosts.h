@@ -1,7 +1,7 @@
 #pragma once
 
 #include "canvas/canvashost.h"
-#include "service/session/servicehost.h"
+#include "document/servicehost.h"
 
 class MainWindow;
 

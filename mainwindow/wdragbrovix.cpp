@@ -18,7 +18,7 @@
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 
 // The page shown before the first document; keeps the default page hooks.
 class WWait : public IWidget

@@ -11,7 +11,7 @@
 
 #include "app/asession.h"
 #include "app/uiutils.h"
-#include "mainwindow/flatstyle.h"
+#include "chrome/flatstyle.h"
 #include "service/session/alogin.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/uiutils.h"
 #include "canvas/tools/itool.h"
-#include "mainwindow/flatstyle.h"
+#include "chrome/flatstyle.h"
 
 namespace {
 

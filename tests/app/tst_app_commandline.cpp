@@ -1,5 +1,5 @@
 #include "app/asession.h"
-#include "app/startup/startup.h"
+#include "startup/startup.h"
 #include "service/session/ncore.h"
 
 #include <QFile>

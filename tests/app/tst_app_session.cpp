@@ -1,5 +1,5 @@
 #include "app/asession.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

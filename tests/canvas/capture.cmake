@@ -8,7 +8,7 @@ brovix_test(tst_canvas_downloader
                     ${BROVIX_TEST_DIR}/httpfixture.h
             AREAS ${BROVIX_CANVAS_AREAS})
 # With the program's own main window and canvas page: every area.
-set(_bx_capture_all platform app document elements canvas mainwindow mainwindow_chrome panels service_ui
+set(_bx_capture_all platform app document elements canvas mainwindow chrome panels service_ui
     service_api service_session dialogs legacy)
 brovix_test(tst_canvas_captureflow X11
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_captureflow.cpp

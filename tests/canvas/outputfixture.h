@@ -23,7 +23,7 @@
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "elements/lshape.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 #include "tests/support/whenmodal.h"
 
 // Left half red, right half blue.

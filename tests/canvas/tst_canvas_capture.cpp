@@ -16,7 +16,7 @@
 #include "canvas/wscreenshot.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 #include "platform/qxtglobalshortcut.h"
 
 #include "capturefixture.h"

@@ -13,7 +13,7 @@
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
-#include "mainwindow/wintro.h"
+#include "chrome/wintro.h"
 #include "outputfixture.h"
 #include "panels/vcropresizebar.h"
 #include "panels/vpainttools.h"

@@ -18,7 +18,7 @@
 #include "canvas/wcanvas.h"
 #include "document/dbrovix.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "canvas/wcropwindow.h"
 #include "dialogs/wprintpreview.h"
 #include "document/aundostack.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 #include "panels/vcropresizebar.h"
 #include "outputfixture.h"
 

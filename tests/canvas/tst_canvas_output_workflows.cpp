@@ -35,7 +35,7 @@
 #include "document/aundostack.h"
 #include "document/dclipboard.h"
 #include "document/variantjson.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 #include "canvas/tools/ttext.h"
 #include "elements/ltext.h"
 #include "panels/vshapepicker.h"

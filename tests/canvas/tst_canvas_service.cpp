@@ -12,7 +12,7 @@
 #include "service/session/jdbridge.h"
 #include "service/session/nuser.h"
 #include "service/session/ncheck.h"
-#include "service/session/servicehost.h"
+#include "document/servicehost.h"
 #include "../mainwindow/mwfixture.h"
 
 // The canvas page's save and share commands: which way each goes for each

@@ -24,7 +24,7 @@
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 #include "panels/vbottommenubar.h"
 #include "platform/apppaths.h"
 #include "service/session/jdbridge.h"

@@ -1,6 +1,6 @@
 # Main window and its chrome; the chrome stands without the window.
 brovix_test(tst_mainwindow_chrome SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_chrome.cpp
-            AREAS mainwindow_chrome app platform)
+            AREAS chrome app platform)
 brovix_test(tst_mainwindow_menus SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_menus.cpp
             ${BROVIX_TEST_DIR}/mwfixture.h LIBS brovixcore)
 brovix_test(tst_mainwindow_guard SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_guard.cpp

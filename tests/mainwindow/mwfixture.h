@@ -11,7 +11,7 @@
 #include "app/appsettings.h"
 #include "app/asession.h"
 #include "mainwindow/mainwindow.h"
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 #include "../support/sessionfixture.h"
 #include "tests/support/boxanswer.h"
 

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QSlider>
 
-#include "mainwindow/flatstyle.h"
-#include "mainwindow/ncframelesshelper.h"
-#include "mainwindow/v9image.h"
+#include "chrome/flatstyle.h"
+#include "chrome/ncframelesshelper.h"
+#include "chrome/v9image.h"
 
 class TestChrome : public QObject
 {

@@ -20,7 +20,7 @@
 #include "document/dfiledocument.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "mainwindow/wdragbrovix.h"
-#include "mainwindow/wintro.h"
+#include "chrome/wintro.h"
 #include "mwfixture.h"
 #include "panels/titlelineedit.h"
 #include "panels/vbottommenubar.h"

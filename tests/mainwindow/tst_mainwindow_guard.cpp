@@ -12,7 +12,7 @@
 #include "document/actcreate.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
-#include "mainwindow/v9image.h"
+#include "chrome/v9image.h"
 #include "mainwindow/vsavenotice.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "mwfixture.h"

@@ -6,7 +6,7 @@
 #include "app/asession.h"
 #include "canvas/wcanvas.h"
 #include "mainwindow/wdragbrovix.h"
-#include "mainwindow/wintro.h"
+#include "chrome/wintro.h"
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
 

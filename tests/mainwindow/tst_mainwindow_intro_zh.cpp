@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "mainwindow/v9image.h"
-#include "mainwindow/wintro.h"
+#include "chrome/v9image.h"
+#include "chrome/wintro.h"
 
 // The welcome slide under a Chinese system locale.
 class TestIntroChinese : public QObject

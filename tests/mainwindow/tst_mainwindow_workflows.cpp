@@ -22,7 +22,7 @@
 #include "document/dbrovix.h"
 #include "document/delement.h"
 #include "document/dfiledocument.h"
-#include "mainwindow/wintro.h"
+#include "chrome/wintro.h"
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
 #include "panels/vcanvastopbar.h"

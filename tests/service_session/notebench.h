@@ -10,7 +10,7 @@
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "service/session/nnote.h"
-#include "service/session/servicehost.h"
+#include "document/servicehost.h"
 #include "loginfixture.h"
 
 namespace notebench {

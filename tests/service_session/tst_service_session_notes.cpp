@@ -7,7 +7,7 @@
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "service/session/nnote.h"
-#include "service/session/servicehost.h"
+#include "document/servicehost.h"
 #include "../support/sessionfixture.h"
 
 using namespace jandrove::juma;

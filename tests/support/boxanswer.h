@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "mainwindow/vmessagebox.h"
+#include "chrome/vmessagebox.h"
 
 // Answers the next modal message box from the event loop: the button with
 // that text, or Escape when the text is empty ("[close]" clicks the title

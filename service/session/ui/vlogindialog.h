@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/vbrovixdialog.h"
+#include "chrome/vbrovixdialog.h"
 #include "service/session/serviceenums.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/utils.h"
-#include "mainwindow/vbrovixdialog.h"
+#include "chrome/vbrovixdialog.h"
 #include "service/session/ui/loginstyle.h"
 
 VLoginErrorWidget::VLoginErrorWidget(VBrovixDialog *parent, bool loginDialogMode)

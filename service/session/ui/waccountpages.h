@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "mainwindow/iwidget.h"
+#include "chrome/iwidget.h"
 #include "service/session/serviceenums.h"
 
 class QCheckBox;
