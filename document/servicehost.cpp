@@ -1,5 +1,10 @@
 #include "document/servicehost.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "document/dbrovix.h"
 #include "service/session/alogin.h"
 #include "service/session/jdml.h"
 #include "service/session/metrics.h"
@@ -12,10 +17,58 @@ ServiceDocumentHost::ServiceDocumentHost()
     noteClient();
 }
 
+namespace {
+
+// The note client reports for the document that asked; the results reach
+// that document here, and a save whose document is gone still closes the
+// window's saving callout.
+void reportToDocuments(NNote* note)
+{
+    QObject::connect(note, &NNote::noteGuidAssigned, note, [](QObject* asked, const QString& guid) {
+        if (auto* document = qobject_cast<DBrovix*>(asked))
+            document->setNoteGuid(guid);
+    });
+    QObject::connect(note, &NNote::shareAfterSave, note, [](QObject* asked, int shareMethod) {
+        auto* document = qobject_cast<DBrovix*>(asked);
+        if (!document)
+            return;
+        if (shareMethod == 0)
+            document->shareNote();
+        else
+            document->shareToService(shareMethod);
+    });
+    QObject::connect(note, &NNote::shareKeyReceived, note, [](QObject* asked, const QString& shareKey) {
+        auto* document = qobject_cast<DBrovix*>(asked);
+        if (!document)
+            return;
+        document->setShareKey(shareKey);
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(document->publicShareUrl());
+    });
+    QObject::connect(note, &NNote::noteCreatedFor, note, [](QObject* asked, ELogin status) {
+        if (auto* document = qobject_cast<DBrovix*>(asked))
+            document->onNoteCreated(status);
+    });
+    QObject::connect(note, &NNote::noteUpdatedFor, note, [](QObject* asked, ELogin status) {
+        if (auto* document = qobject_cast<DBrovix*>(asked))
+            document->onNoteUpdated(status);
+    });
+    QObject::connect(note, &NNote::noteSavedWithoutDocument, note,
+                     [](bool success) { DocumentHost::instance()->updateSavingCallout(success); });
+}
+
+} // namespace
+
 NNote* ServiceDocumentHost::noteClient()
 {
     if (!NNote::exists())
         ALogin::setNoteClient(NNote::instance());
+    // Once for each note client, whoever made it.
+    static QPointer<NNote> reporting;
+    if (reporting != NNote::instance()) {
+        reporting = NNote::instance();
+        reportToDocuments(reporting);
+    }
     return NNote::instance();
 }
 

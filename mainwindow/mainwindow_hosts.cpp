@@ -2,6 +2,7 @@
 
 #include "mainwindow/mainwindow.h"
 #include "chrome/vmessagebox.h"
+#include "service/session/alogin.h"
 
 WindowDocumentHost::WindowDocumentHost(MainWindow *window)
     : m_window(window)
@@ -37,6 +38,8 @@ void MainWindow::installHosts()
     DocumentHost::install(documentHost.get());
     canvasHost = std::make_unique<WindowCanvasHost>(this);
     CanvasHost::install(canvasHost.get());
+    connect(ALogin::instance(), &ALogin::serviceUnreachable, this,
+            [this](const QString &message) { VMessageBox::showMessage(message, this); });
 }
 
 void MainWindow::removeHosts()

@@ -2,7 +2,6 @@
 
 #include "app/appsettings.h"
 #include "app/utils.h"
-#include "document/dhost.h"
 #include "service/session/inoteclient.h"
 #include "service/session/ncheck.h"
 #include "service/session/ncore.h"
@@ -238,8 +237,8 @@ void ALogin::versionCheck(bool isOk)
     }
     // Shown from the event loop, so that the check has left its handlers
     // before the modal box runs one of its own.
-    QTimer::singleShot(0, this, [] {
-        DocumentHost::instance()->showMessage(
+    QTimer::singleShot(0, this, [this] {
+        emit serviceUnreachable(
             tr("Brovix could not successfully contact the Jandrove service. Your internet connection "
                "could be unavailable, or you might need to update to the newest version of Brovix in "
                "order to connect."));

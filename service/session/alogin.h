@@ -61,6 +61,9 @@ public:
 
 signals:
     void bootstrapCompleted();
+    // The service could not be reached or needs a newer program; the window
+    // shows the text.
+    void serviceUnreachable(const QString &message);
     void didLogin(ELogin status);
     void userIsLoggedIn();
     void userIsLoggedOut();

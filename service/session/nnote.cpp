@@ -1,13 +1,9 @@
 #include "service/session/nnote.h"
 
-#include <QClipboard>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include "app/utils.h"
-#include "document/dbrovix.h"
-#include "document/dhost.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
 
@@ -146,7 +142,7 @@ bool NNote::isBusy() const
 namespace {
 
 // What a create and an update of a note both carry.
-NNote::Request noteRequest(NNote::CallType type, DBrovix *document, const QString &title, const QByteArray &content,
+NNote::Request noteRequest(NNote::CallType type, QObject *document, const QString &title, const QByteArray &content,
                            const QByteArray &data, const QByteArray &hash, bool isPng, int method)
 {
     NNote::Request request;
@@ -163,7 +159,7 @@ NNote::Request noteRequest(NNote::CallType type, DBrovix *document, const QStrin
 
 } // namespace
 
-void NNote::createNote(DBrovix *document, const QString &title, const QByteArray &content, const QByteArray &data,
+void NNote::createNote(QObject *document, const QString &title, const QByteArray &content, const QByteArray &data,
                        const QByteArray &hash, bool isPng, int method)
 {
     m_host = NCore::serviceHost();
@@ -174,7 +170,7 @@ void NNote::createNote(DBrovix *document, const QString &title, const QByteArray
     store(noteRequest(call_createNote, document, title, content, data, hash, isPng, method));
 }
 
-void NNote::updateNote(DBrovix *document, const QString &title, const QString &guid, const QByteArray &content,
+void NNote::updateNote(QObject *document, const QString &title, const QString &guid, const QByteArray &content,
                        const QByteArray &data, const QByteArray &hash, bool isPng, int method)
 {
     if (m_host.isEmpty()) {
@@ -194,7 +190,7 @@ void NNote::updateNote(DBrovix *document, const QString &title, const QString &g
     store(request);
 }
 
-void NNote::shareNote(DBrovix *document, const QString &guid)
+void NNote::shareNote(QObject *document, const QString &guid)
 {
     if (m_host.isEmpty()) {
         logLine(QStringLiteral("NNote BIZARRE: shareNote called without host being set"));
@@ -253,16 +249,16 @@ void NNote::startNext()
 
 void NNote::signalResult(const Request &request, ELogin status)
 {
-    DBrovix *document = request.document.data();
+    QObject *document = request.document.data();
     switch (request.type) {
     case call_createNote:
         if (document)
-            document->onNoteCreated(status);
+            emit noteCreatedFor(document, status);
         emit onNoteCreated(status);
         break;
     case call_updateNote:
         if (document)
-            document->onNoteUpdated(status);
+            emit noteUpdatedFor(document, status);
         emit onNoteUpdated(status);
         break;
     case call_shareNote:
@@ -274,18 +270,15 @@ void NNote::signalResult(const Request &request, ELogin status)
     // The saving callout is the window's: it closes even when the document
     // that asked is gone.
     if (!document && (request.type == call_createNote || request.type == call_updateNote))
-        DocumentHost::instance()->updateSavingCallout(status == log_ok);
+        emit noteSavedWithoutDocument(status == log_ok);
 }
 
 void NNote::shareStep(const Request &request)
 {
-    DBrovix *document = request.document.data();
+    QObject *document = request.document.data();
     if (!document || request.shareMethod == -1)
         return;
-    if (request.shareMethod == 0)
-        document->shareNote();
-    else
-        document->shareToService(request.shareMethod);
+    emit shareAfterSave(document, request.shareMethod);
 }
 
 void NNote::readCreateOrUpdateResult(const jandrove::juma::Note &note)
@@ -298,7 +291,7 @@ void NNote::readCreateOrUpdateResult(const jandrove::juma::Note &note)
     if (!request.document) {
         logLine(QStringLiteral("JUMA: the document of this note is gone; result dropped"));
     } else if (created) {
-        request.document->setNoteGuid(QString::fromStdString(note.guid));
+        emit noteGuidAssigned(request.document.data(), QString::fromStdString(note.guid));
     }
     dropConnection();
     if (!created)
@@ -314,10 +307,8 @@ void NNote::readShareNoteResult(const std::string &shareKey)
     finishCall();
     dropConnection();
     logLine(QStringLiteral("JUMA: Note successfully shared"));
-    if (DBrovix *document = request.document.data()) {
-        document->setShareKey(QString::fromStdString(shareKey));
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(document->publicShareUrl());
+    if (QObject *document = request.document.data()) {
+        emit shareKeyReceived(document, QString::fromStdString(shareKey));
     } else {
         logLine(QStringLiteral("JUMA: the document of this note is gone; result dropped"));
     }

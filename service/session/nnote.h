@@ -13,7 +13,6 @@
 
 #include "service/api/sync_types.h"
 
-class DBrovix;
 class NRequest;
 
 namespace jandrove::juma {
@@ -23,8 +22,8 @@ class NoteStoreClient;
 // The note client: creates and updates the note that carries a document's
 // picture, fetches its share key (the public link goes to the clipboard)
 // and carries the usage sessions while a user is logged in. One call runs at
-// a time, each on a new TLS connection to the service host; a result reaches
-// only the document that asked for it.
+// a time, each on a new TLS connection to the service host; a result is
+// reported, by the signals below, for the document that asked for it only.
 class NNote : public INoteClient
 {
     Q_OBJECT
@@ -36,7 +35,7 @@ public:
     struct Request
     {
         CallType type = call_none;
-        QPointer<DBrovix> document;
+        QPointer<QObject> document;
         QString titleOrGuid;
         QByteArray content;
         QByteArray imageData;
@@ -58,11 +57,11 @@ public:
     static bool exists();
     ~NNote() override;
 
-    void createNote(DBrovix *document, const QString &title, const QByteArray &content, const QByteArray &data,
+    void createNote(QObject *document, const QString &title, const QByteArray &content, const QByteArray &data,
                     const QByteArray &hash, bool isPng, int method);
-    void updateNote(DBrovix *document, const QString &title, const QString &guid, const QByteArray &content,
+    void updateNote(QObject *document, const QString &title, const QString &guid, const QByteArray &content,
                     const QByteArray &data, const QByteArray &hash, bool isPng, int method);
-    void shareNote(DBrovix *document, const QString &guid);
+    void shareNote(QObject *document, const QString &guid);
     void syncWithMetrics(int sessions) override;
 
     CallType callType() const { return m_current.type; }
@@ -77,6 +76,17 @@ public:
     static QString noteStorePath(const QString &noteStoreUrl);
 
 signals:
+    // For the document that asked, in this order: the new note's guid, the
+    // share it asked for, the share key of a share, the end of a create or an
+    // update. A document gone meanwhile hears nothing; noteSavedWithoutDocument
+    // still closes what the save opened.
+    void noteGuidAssigned(QObject *document, const QString &guid);
+    void shareAfterSave(QObject *document, int shareMethod);
+    void shareKeyReceived(QObject *document, const QString &shareKey);
+    void noteCreatedFor(QObject *document, ELogin status);
+    void noteUpdatedFor(QObject *document, ELogin status);
+    void noteSavedWithoutDocument(bool success);
+
     void onNoteCreated(ELogin status);
     void onNoteUpdated(ELogin status);
     void onNoteShared(ELogin status);
