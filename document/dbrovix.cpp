@@ -8,7 +8,7 @@
 #include "document/dhost.h"
 #include "document/doclimits.h"
 #include "document/pngchunkcontainer.h"
-#include "elements/limage.h"
+#include "document/limage.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

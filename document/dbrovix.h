@@ -119,7 +119,8 @@ public:
     bool readChunks(const QByteArray& block);
 
     // Node readers of the other element kinds. They are defined with those
-    // kinds in elements/ (text, stamp and vector nodes); each appends the
+    // kinds in elements/ (text, stamp and vector nodes), which enter them in
+    // the document's table (document/elementkinds.h); each appends the
     // element it builds to `elements` or stores a complaint with setDomError
     // and returns false.
     bool readVector(const QVariantMap& node);
@@ -169,6 +170,9 @@ private:
     // One node of a mark layer through its reader, within the bounds of a
     // document (number of marks, their size).
     bool readMark(const QVariantMap& node, bool (DBrovix::*read)(const QVariantMap&));
+    // A node of another element kind, through the reader its kind entered;
+    // a type no kind reads is passed over, as an unknown one is.
+    bool readKindNode(const QVariantMap& node, const QString& type);
 
     QString m_title;
     LImage* m_background = nullptr;

@@ -2,6 +2,7 @@
 #include "document/dbrovix.h"
 
 #include "document/delement.h"
+#include "document/elementkinds.h"
 #include "document/dfilecontent.h"
 #include "document/dhost.h"
 #include "document/doclimits.h"
@@ -10,7 +11,7 @@
 #include "document/pngchunkcontainer.h"
 #include "document/storedpicture.h"
 #include "document/variantjson.h"
-#include "elements/limage.h"
+#include "document/limage.h"
 
 #include <QDebug>
 
@@ -251,6 +252,16 @@ bool DBrovix::readMark(const QVariantMap& node, bool (DBrovix::*read)(const QVar
         && lastElementFits(elements, before, m_shadowedArea);
 }
 
+bool DBrovix::readKindNode(const QVariantMap& node, const QString& type)
+{
+    const ElementKinds::NodeReader read = ElementKinds::nodeReader(type);
+    if (!read) {
+        warnUnknown(type);
+        return true;
+    }
+    return readMark(node, read);
+}
+
 bool DBrovix::readBackgroundLayer(const QVariantList& children, QUuid& uuid)
 {
     for (const QVariant& child : children) {
@@ -277,7 +288,7 @@ bool DBrovix::readAnnotationLayer(const QVariantList& children)
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
         if (sameText(t, "Vector")) {
-            if (!readMark(node, &DBrovix::readVector))
+            if (!readKindNode(node, t))
                 return false;
         } else if (sameText(t, "Bitmap")) {
             setDomError("bitmap element found in vector layer");
@@ -298,17 +309,14 @@ bool DBrovix::readTextLayer(const QVariantList& children)
         }
         const QVariantMap node = child.toMap();
         const QString t = typeOf(node);
-        if (sameText(t, "Text")) {
-            if (!readMark(node, &DBrovix::readText))
-                return false;
-        } else if (sameText(t, "Stamp")) {
-            if (!readMark(node, &DBrovix::readStamp))
+        if (sameText(t, "Text") || sameText(t, "Stamp")) {
+            if (!readKindNode(node, t))
                 return false;
         } else {
             warnUnknown(t);
         }
     }
-    linkStampLabels();
+    ElementKinds::finishTextLayer(*this);
     return true;
 }
 

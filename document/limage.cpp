@@ -1,4 +1,4 @@
-#include "elements/limage.h"
+#include "document/limage.h"
 
 #include "document/storedpicture.h"
 

@@ -1,9 +1,10 @@
-#include "document/delementtext.h"
-
 #include "document/delement.h"
+#include "document/elementkinds.h"
 #include "elements/bxgraphicstextitem.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
+
+namespace {
 
 void setElementText(DElement* element, const QString& text)
 {
@@ -35,3 +36,8 @@ bool scaleTextElement(DElement* element, float sx, float sy)
     t->scaleBy(sx, sy);
     return true;
 }
+
+// The document's undo actions replay text edits through these.
+const bool s_textOperations = ElementKinds::setTextOperations({setElementText, setStampFrameElement, scaleTextElement});
+
+} // namespace

@@ -2,6 +2,7 @@
 // linking of stamps to their captions.
 #include "document/dbrovix.h"
 #include "document/doclimits.h"
+#include "document/elementkinds.h"
 #include "document/domvalues.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
@@ -149,3 +150,11 @@ void DBrovix::linkStampLabels()
         delete text;
     }
 }
+
+namespace {
+// The document reads its text and stamp nodes through its table of node
+// readers; a stamp's label is joined once the whole text layer is read.
+const bool s_textReader = ElementKinds::addNodeReader("Text", &DBrovix::readText);
+const bool s_stampReader = ElementKinds::addNodeReader("Stamp", &DBrovix::readStamp);
+const bool s_stampLabels = ElementKinds::addTextLayerFinisher(&DBrovix::linkStampLabels);
+} // namespace

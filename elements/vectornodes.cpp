@@ -2,6 +2,7 @@
 // and arrows.
 #include "document/dbrovix.h"
 #include "document/doclimits.h"
+#include "document/elementkinds.h"
 #include "document/domvalues.h"
 #include "elements/larrow.h"
 #include "elements/lpen.h"
@@ -162,3 +163,8 @@ bool DBrovix::readVector(const QVariantMap& node)
     elements.append(element);
     return true;
 }
+
+namespace {
+// The document reads its vector nodes through its table of node readers.
+const bool s_vectorReader = ElementKinds::addNodeReader("Vector", &DBrovix::readVector);
+} // namespace

@@ -3,7 +3,7 @@
 #include "app/uiutils.h"
 #include "document/actedit.h"
 #include "document/dbrovix.h"
-#include "elements/limage.h"
+#include "document/limage.h"
 
 #include <QBrush>
 #include <QGraphicsPathItem>

@@ -14,7 +14,7 @@
 #include "elements/bxgraphicstextitem.h"
 #include "elements/bxstamptextitem.h"
 #include "elements/larrow.h"
-#include "elements/limage.h"
+#include "document/limage.h"
 #include "elements/lpen.h"
 #include "elements/lshape.h"
 #include "elements/lstamp.h"

@@ -8,7 +8,7 @@
 #include "document/dbrovix.h"
 #include "document/delement.h"
 #include "document/dfiledocument.h"
-#include "elements/limage.h"
+#include "document/limage.h"
 #include "mainwindow/mainwindow.h"
 #include "panels/vcolorpicker.h"
 #include "panels/vpainttools.h"

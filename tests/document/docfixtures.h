@@ -4,7 +4,7 @@
 #include "document/dhost.h"
 #include "document/delement.h"
 #include "elements/larrow.h"
-#include "elements/limage.h"
+#include "document/limage.h"
 #include "elements/lpen.h"
 #include "elements/lshape.h"
 #include "elements/lstamp.h"
