@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QTextStream>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
@@ -139,6 +140,25 @@ void setBackgroundStyle(QWidget *widget, const QColor &color)
 {
     widget->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);")
                               .arg(color.red()).arg(color.green()).arg(color.blue()));
+}
+
+void applyStyleSheet(QWidget *widget, const QMap<QString, QString> &rules)
+{
+    if (!widget)
+        return;
+    if (widget->objectName().isEmpty()) {
+        QString name;
+        QTextStream(&name) << "w" << static_cast<const void *>(widget);
+        widget->setObjectName(name);
+    }
+    QString sheet;
+    for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
+        sheet += "#" + widget->objectName();
+        if (!it.key().isEmpty())
+            sheet += ":" + it.key();
+        sheet += " { " + it.value() + " } ";
+    }
+    widget->setStyleSheet(sheet);
 }
 
 QSvgRenderer *stampsRenderer()

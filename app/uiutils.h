@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QMap>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QString>
 
 class QPixmap;
 class QSvgRenderer;
@@ -33,6 +35,11 @@ void limitPixmapToSize(QPixmap &pixmap, const QSize &screen);
 void setForegroundColor(QWidget *widget, const QColor &color);
 void setBackgroundColor(QWidget *widget, const QColor &color);
 void setBackgroundStyle(QWidget *widget, const QColor &color);
+// Style sheets built per widget from a map of states ("" plain, "hover",
+// "pressed", "checked", "checked:hover", "disabled", or a sub-control such
+// as ":groove:horizontal") to rules. An unnamed widget is named first so
+// that its selector is its own.
+void applyStyleSheet(QWidget *widget, const QMap<QString, QString> &rules);
 
 // The shared renderer of ":/assets/stamps.svg", kept until exit.
 QSvgRenderer *stampsRenderer();

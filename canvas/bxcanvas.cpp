@@ -18,7 +18,7 @@
 #include "document/dbrovix.h"
 #include "document/dclipboard.h"
 #include "document/delement.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "document/actcreate.h"
 #include "document/actedit.h"
 #include "document/dbrovix.h"
-#include "panels/ipicker.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/ipicker.h"
+#include "canvas/palette/vpainttools.h"
 
 void BxCanvas::updateCursor()
 {

@@ -19,14 +19,15 @@
 #include "app/uiutils.h"
 #include "canvas/bxcanvas.h"
 #include "canvas/canvashost.h"
+#include "canvas/paintsettings.h"
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tcrop.h"
 #include "document/dbrovix.h"
 #include "chrome/wintro.h"
-#include "panels/ipicker.h"
+#include "canvas/palette/ipicker.h"
 #include "panels/vcanvastopbar.h"
 #include "panels/vcropresizebar.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 #include "panels/vzoomcontrols.h"
 
 namespace {
@@ -123,6 +124,7 @@ WCanvas::WCanvas(QWidget *parent)
         pageLayout->addWidget(background);
     }
 
+    settings = new PaintSettings(this);
     paintTools = new VPaintTools(this, this);
     connect(paintTools, &VPaintTools::toolChanged, this, &WCanvas::onToolSelect);
     connect(paintTools, &VPaintTools::doUndo, this, &WCanvas::onUndo);

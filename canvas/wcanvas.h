@@ -11,6 +11,7 @@
 class BxCanvas;
 class DBrovix;
 class ITool;
+class PaintSettings;
 class QFile;
 class QLabel;
 class QTimer;
@@ -63,6 +64,8 @@ public:
 
     BxCanvas *canvasView() const { return canvas; }
     VPaintTools *paintToolsPanel() const { return paintTools; }
+    // What the tools draw with; the palette writes it.
+    PaintSettings *paintSettings() const { return settings; }
     VCanvasTopBar *canvasTopBar() const { return topBar; }
     VCropResizeBar *cropBar() const { return cropResizeBar; }
     VZoomControls *zoomOverlay() const { return zoomControls; }
@@ -217,6 +220,7 @@ private:
     QLabel *dropLabel = nullptr;
     QWidget *background = nullptr;
     QVBoxLayout *pageLayout = nullptr;
+    PaintSettings *settings = nullptr;
     VPaintTools *paintTools = nullptr;
     VCanvasTopBar *topBar = nullptr;
     VCropResizeBar *cropResizeBar = nullptr;

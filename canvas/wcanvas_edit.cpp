@@ -11,7 +11,7 @@
 
 #include "canvas/bxcanvas.h"
 #include "document/dclipboard.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include "dialogs/wlogwindow.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "mainwindow/wdragbrovix.h"
-#include "panels/ipicker.h"
+#include "canvas/palette/ipicker.h"
 #include "panels/vbottommenubar.h"
-#include "panels/vmarkerpicker.h"
-#include "panels/vpainttools.h"
-#include "panels/vshapepicker.h"
+#include "canvas/palette/vmarkerpicker.h"
+#include "canvas/palette/vpainttools.h"
+#include "canvas/palette/vshapepicker.h"
 #include "platform/qxtglobalshortcut.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <QSlider>
 
 #include "app/uiutils.h"
-#include "canvas/tools/itool.h"
 #include "chrome/flatstyle.h"
 
 namespace {

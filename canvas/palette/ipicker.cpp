@@ -1,8 +1,8 @@
-#include "panels/ipicker.h"
+#include "canvas/palette/ipicker.h"
 
 #include "app/uiutils.h"
 #include "canvas/tools/itool.h"
-#include "panels/vcolorpicker.h"
+#include "canvas/palette/vcolorpicker.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

@@ -1,10 +1,11 @@
-#include "panels/vcolorpicker.h"
+#include "canvas/palette/vcolorpicker.h"
 
 #include "app/appsettings.h"
 #include "app/uiutils.h"
+#include "canvas/paintsettings.h"
 #include "canvas/tools/tcolor.h"
 #include "panels/vcolorwheel.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -40,6 +41,7 @@ const Basic kBasics[] = {
 
 VColorPicker::VColorPicker(VPaintTools *panel)
     : IPicker(panel, 200, 180, QStringLiteral("color"), true),
+      settings(panel ? panel->paintSettings() : new PaintSettings(this)),
       currentColor(252, 12, 89, 255),
       savedColor(Qt::transparent)
 {
@@ -131,6 +133,12 @@ VColorPicker::VColorPicker(VPaintTools *panel)
     slider->setValue(2);
     slider->setTickInterval(1);
     connect(slider, &QSlider::valueChanged, this, &VColorPicker::onThicknessSliderMovedByUser);
+    settings->setThicknessClass(thickness());
+    settings->setColor(currentColor);
+    // Tell the tools only once the palette has taken the change itself.
+    connect(this, &VColorPicker::colorWasChanged, settings, &PaintSettings::announceColor);
+    connect(this, &VColorPicker::thicknessWasChanged, settings, &PaintSettings::announceThickness);
+    connect(settings, &PaintSettings::markSettingsShown, this, &VColorPicker::setToolColorAndThickness);
 
     if (pink)
         pink->setActive();
@@ -233,6 +241,7 @@ void VColorPicker::setThickness(int thicknessClass, bool notify)
         QSignalBlocker block(slider);
         slider->setValue(thicknessClass);
     }
+    settings->setThicknessClass(thickness());
 }
 
 void VColorPicker::setColorAndThickness(const QColor &color, int thicknessClass)
@@ -292,12 +301,14 @@ void VColorPicker::refreshRecentButtons()
 
 void VColorPicker::onThicknessSliderMovedByUser(int)
 {
+    settings->setThicknessClass(thickness());
     emit thicknessWasChanged();
 }
 
 void VColorPicker::updateToolButtonColor(QColor c)
 {
     currentColor = c;
+    settings->setColor(c);
     if (pickedTool())
         pickedTool()->setActive();
     emit colorWasChanged();
@@ -306,6 +317,7 @@ void VColorPicker::updateToolButtonColor(QColor c)
 void VColorPicker::setColor(QColor c)
 {
     currentColor = c;
+    settings->setColor(c);
     if (wheel)
         wheel->setColor(c);
 }

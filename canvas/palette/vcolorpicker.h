@@ -1,11 +1,12 @@
 #pragma once
 
-#include "panels/ipicker.h"
+#include "canvas/palette/ipicker.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointer>
 
+class PaintSettings;
 class QPropertyAnimation;
 class QPushButton;
 class QSlider;
@@ -71,6 +72,7 @@ private:
     QWidget *buildWheelArea();
     QPropertyAnimation *animatePopoutTo(const QSize &size);
 
+    PaintSettings *settings;
     QColor currentColor;
     QColor savedColor;
     bool highlighterMode = false;

@@ -1,7 +1,7 @@
-#include "panels/vmarkerpicker.h"
+#include "canvas/palette/vmarkerpicker.h"
 
 #include "canvas/tools/tpen.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,7 @@
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
+
+#include "canvas/paintsettings.h"
+#include "canvas/wcanvas.h"
 
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tarrow.h"
@@ -6,10 +9,10 @@
 #include "canvas/tools/tcrop.h"
 #include "canvas/tools/tpixellate.h"
 #include "canvas/tools/ttext.h"
-#include "panels/vcolorpicker.h"
-#include "panels/vmarkerpicker.h"
-#include "panels/vshapepicker.h"
-#include "panels/vstamppicker.h"
+#include "canvas/palette/vcolorpicker.h"
+#include "canvas/palette/vmarkerpicker.h"
+#include "canvas/palette/vshapepicker.h"
+#include "canvas/palette/vstamppicker.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -19,7 +22,7 @@
 #include <QVBoxLayout>
 
 VPaintTools::VPaintTools(QWidget *parent, WCanvas *page)
-    : QLabel(parent), page(page)
+    : QLabel(parent), page(page), settings(page ? page->paintSettings() : new PaintSettings(this))
 {
     setMinimumWidth(58);
     setMaximumWidth(58);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ITool;
+class PaintSettings;
 class TArrow;
 class TCrop;
 class TPixellate;
@@ -38,6 +39,8 @@ public:
     void enablePDFToolBar();
     void updateUndoRedo(bool canUndo, bool canRedo);
     WCanvas *canvasPage() const { return page; }
+    // The page's, or one of the panel's own while it stands without a page.
+    PaintSettings *paintSettings() const { return settings; }
 
     TArrow *arrowTool() const { return arrow; }
     TText *textTool() const { return text; }
@@ -71,6 +74,7 @@ protected:
 
 private:
     WCanvas *page;
+    PaintSettings *settings;
     bool faded = false;
     ITool *current = nullptr;
     TArrow *arrow = nullptr;

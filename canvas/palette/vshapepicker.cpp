@@ -1,7 +1,7 @@
-#include "panels/vshapepicker.h"
+#include "canvas/palette/vshapepicker.h"
 
 #include "canvas/tools/tshapes.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "panels/vstamppicker.h"
+#include "canvas/palette/vstamppicker.h"
 
 #include "canvas/tools/tstamp.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ipicker.h"
+#include "canvas/palette/ipicker.h"
 
 class VPaintTools;
 

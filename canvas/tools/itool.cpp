@@ -4,33 +4,14 @@
 #include "canvas/wcanvas.h"
 #include "document/actedit.h"
 #include "document/dbrovix.h"
-#include "panels/ipicker.h"
-#include "panels/vcolorpicker.h"
-#include "panels/vpainttools.h"
+#include "canvas/paintsettings.h"
+#include "canvas/palette/ipicker.h"
+#include "canvas/palette/vpainttools.h"
 #include "app/uiutils.h"
 
 #include <QColor>
 #include <QPushButton>
 #include <QTextStream>
-
-void applyStyleSheet(QWidget *widget, const QMap<QString, QString> &rules)
-{
-    if (!widget)
-        return;
-    if (widget->objectName().isEmpty()) {
-        QString name;
-        QTextStream(&name) << "w" << static_cast<const void *>(widget);
-        widget->setObjectName(name);
-    }
-    QString sheet;
-    for (auto it = rules.constBegin(); it != rules.constEnd(); ++it) {
-        sheet += "#" + widget->objectName();
-        if (!it.key().isEmpty())
-            sheet += ":" + it.key();
-        sheet += " { " + it.value() + " } ";
-    }
-    widget->setStyleSheet(sheet);
-}
 
 void setWidgetStyle(QWidget *widget, const QString &rule)
 {
@@ -76,8 +57,8 @@ ITool::~ITool()
 void ITool::connectPalette()
 {
     if (owner) {
-        connect(owner, &VPaintTools::toolColorWasChanged, this, &ITool::onToolColorChanged);
-        connect(owner, &VPaintTools::toolThicknessWasChanged, this, &ITool::onToolThicknessChanged);
+        connect(owner->paintSettings(), &PaintSettings::colorChanged, this, &ITool::onToolColorChanged);
+        connect(owner->paintSettings(), &PaintSettings::thicknessChanged, this, &ITool::onToolThicknessChanged);
     }
     const int s = (toolPicker && colorTool) ? 25 : 50;
     toolButton->setIconSize(QSize(s, s));
@@ -125,12 +106,12 @@ DBrovix *ITool::document() const
 
 QColor ITool::color() const
 {
-    return owner ? owner->currentColor() : QColor(Qt::transparent);
+    return owner ? owner->paintSettings()->color() : QColor(Qt::transparent);
 }
 
 int ITool::thicknessClass() const
 {
-    return owner ? owner->currentThickness() : 0;
+    return owner ? owner->paintSettings()->thicknessClass() : 0;
 }
 
 ActEdit *ITool::takePendingAction()
@@ -175,9 +156,8 @@ void ITool::setActive()
 {
     if (toolPicker) {
         if (colorTool) {
-            auto *colors = qobject_cast<VColorPicker *>(toolPicker);
-            if (colors)
-                setSwatchStyle(toolPicker->button(), colors->color(), colors->thickness());
+            if (toolPicker->isColorPicker() && owner)
+                setSwatchStyle(toolPicker->button(), color(), thicknessClass());
         } else {
             setIconStyle(toolPicker->button(), iconBase);
             toolPicker->button()->setChecked(true);

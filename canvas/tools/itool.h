@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/uiutils.h"
+
 #include <QIcon>
 #include <QMap>
 #include <QObject>
@@ -18,11 +20,6 @@ class QPushButton;
 class QWidget;
 class VPaintTools;
 
-// Style sheets built per widget from a map of states ("" plain, "hover",
-// "pressed", "checked", "checked:hover", "disabled", or a sub-control such
-// as ":groove:horizontal") to rules. An unnamed widget is named first so
-// that its selector is its own.
-void applyStyleSheet(QWidget *widget, const QMap<QString, QString> &rules);
 void setWidgetStyle(QWidget *widget, const QString &rule);
 // ":/assets/" + base + ("_active") + ".png"
 QString toolIconPath(const QString &base, bool active);

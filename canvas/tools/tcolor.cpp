@@ -1,6 +1,6 @@
 #include "canvas/tools/tcolor.h"
 
-#include "panels/ipicker.h"
+#include "canvas/palette/ipicker.h"
 
 #include <QColor>
 #include <QMap>

@@ -11,8 +11,8 @@
 #include "elements/lpen.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
-#include "panels/vcolorpicker.h"
-#include "panels/vpainttools.h"
+#include "canvas/paintsettings.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QDebug>
 #include <QGraphicsPathItem>
@@ -165,21 +165,20 @@ bool TSelect::isEditingStampLabel() const
     return stamp->labelHasFocus();
 }
 
-VColorPicker *TSelect::colorPicker() const
+PaintSettings *TSelect::paintSettings() const
 {
-    return panelGuard ? panelGuard->colorPicker() : nullptr;
+    return panelGuard ? panelGuard->paintSettings() : nullptr;
 }
 
 void TSelect::reportToColorPicker(DElement *e)
 {
-    if (VColorPicker *colors = colorPicker())
-        colors->setToolColorAndThickness(e->pickedColor, e->thicknessClass);
+    if (PaintSettings *settings = paintSettings())
+        settings->showMarkSettings(e->pickedColor, e->thicknessClass);
 }
 
 void TSelect::unusedReport()
 {
-    if (VColorPicker *colors = colorPicker())
-        colors->unusedHook();
+    // The palette keeps what it shows when the selection ends.
 }
 
 void TSelect::select(DElement *e)

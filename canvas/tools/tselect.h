@@ -2,7 +2,7 @@
 
 #include "canvas/tools/itool.h"
 #include "canvas/tools/selectionframe.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QList>
 #include <QPen>
@@ -14,7 +14,7 @@ class DElement;
 class LText;
 class QGraphicsPathItem;
 class QGraphicsScene;
-class VColorPicker;
+class PaintSettings;
 
 // The selection tool: one per installed document, created by the canvas
 // view, which offers it every gesture before the current tool.
@@ -95,7 +95,7 @@ private:
     void followTextEdit(LText *text, ActEdit *action);
     void reportToColorPicker(DElement *e);
     void unusedReport();
-    VColorPicker *colorPicker() const;
+    PaintSettings *paintSettings() const;
 
     QPointer<VPaintTools> panelGuard;
     QPointer<QGraphicsScene> ownScene;

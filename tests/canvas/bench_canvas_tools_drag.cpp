@@ -8,7 +8,7 @@
 #include "canvas/tools/tarrow.h"
 #include "canvas/tools/tselect.h"
 #include "elements/lshape.h"
-#include "panels/vmarkerpicker.h"
+#include "canvas/palette/vmarkerpicker.h"
 
 #include <QElapsedTimer>
 

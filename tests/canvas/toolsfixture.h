@@ -6,8 +6,8 @@
 #include "canvas/wcanvas.h"
 #include "document/aundostack.h"
 #include "document/dbrovix.h"
-#include "panels/vcolorpicker.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vcolorpicker.h"
+#include "canvas/palette/vpainttools.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -16,7 +16,7 @@
 #include "chrome/wintro.h"
 #include "outputfixture.h"
 #include "panels/vcropresizebar.h"
-#include "panels/vpainttools.h"
+#include "canvas/palette/vpainttools.h"
 #include "tests/support/recordinghost.h"
 
 // Stands in for the program's window around the page, under its class name:

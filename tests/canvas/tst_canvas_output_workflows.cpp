@@ -38,7 +38,7 @@
 #include "chrome/vmessagebox.h"
 #include "canvas/tools/ttext.h"
 #include "elements/ltext.h"
-#include "panels/vshapepicker.h"
+#include "canvas/palette/vshapepicker.h"
 #include "outputfixture.h"
 #include "toolsfixture.h"
 

@@ -19,9 +19,9 @@
 #include "elements/lshape.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
-#include "panels/vmarkerpicker.h"
-#include "panels/vshapepicker.h"
-#include "panels/vstamppicker.h"
+#include "canvas/palette/vmarkerpicker.h"
+#include "canvas/palette/vshapepicker.h"
+#include "canvas/palette/vstamppicker.h"
 #include "document/pathdata.h"
 
 #include <QGraphicsItem>

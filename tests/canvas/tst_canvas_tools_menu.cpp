@@ -10,9 +10,9 @@
 #include "document/dfiledocument.h"
 #include "document/limage.h"
 #include "mainwindow/mainwindow.h"
-#include "panels/vcolorpicker.h"
-#include "panels/vpainttools.h"
-#include "panels/vstamppicker.h"
+#include "canvas/palette/vcolorpicker.h"
+#include "canvas/palette/vpainttools.h"
+#include "canvas/palette/vstamppicker.h"
 
 #include <QDir>
 #include <QMouseEvent>

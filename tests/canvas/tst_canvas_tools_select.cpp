@@ -13,7 +13,7 @@
 #include "elements/lshape.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
-#include "panels/vmarkerpicker.h"
+#include "canvas/palette/vmarkerpicker.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsItem>

@@ -7,12 +7,12 @@
 #include "canvas/tools/tstamp.h"
 #include "canvas/tools/ttext.h"
 #include "elements/lstamp.h"
-#include "panels/vcolorpicker.h"
+#include "canvas/palette/vcolorpicker.h"
 #include "panels/vcolorwheel.h"
-#include "panels/vmarkerpicker.h"
-#include "panels/vpainttools.h"
-#include "panels/vshapepicker.h"
-#include "panels/vstamppicker.h"
+#include "canvas/palette/vmarkerpicker.h"
+#include "canvas/palette/vpainttools.h"
+#include "canvas/palette/vshapepicker.h"
+#include "canvas/palette/vstamppicker.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsOpacityEffect>

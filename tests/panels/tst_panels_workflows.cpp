@@ -12,9 +12,9 @@
 #include "canvas/wcropwindow.h"
 #include "panels/vcolorwheel.h"
 #include "panels/vcropresizebar.h"
-#include "panels/vmarkerpicker.h"
-#include "panels/vshapepicker.h"
-#include "panels/vstamppicker.h"
+#include "canvas/palette/vmarkerpicker.h"
+#include "canvas/palette/vshapepicker.h"
+#include "canvas/palette/vstamppicker.h"
 
 #include <QAction>
 #include <QPushButton>
