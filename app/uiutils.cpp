@@ -174,14 +174,7 @@ QPointer<QWidget> g_programWindow;
 
 QWidget *programWindow()
 {
-    if (g_programWindow)
-        return g_programWindow;
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        if (w->inherits("MainWindow"))
-            return w;
-    }
-    return nullptr;
+    return g_programWindow;
 }
 
 void setProgramWindow(QWidget *window)

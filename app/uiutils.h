@@ -44,8 +44,8 @@ void applyStyleSheet(QWidget *widget, const QMap<QString, QString> &rules);
 // The shared renderer of ":/assets/stamps.svg", kept until exit.
 QSvgRenderer *stampsRenderer();
 
-// The program's main window: the one set, else the first top-level widget of
-// the class MainWindow, so that lower layers need not know the window class.
+// The program's main window, as the window itself sets it; null without one.
+// Lower layers reach it only through this, never by its class.
 QWidget *programWindow();
 void setProgramWindow(QWidget *window);
 

@@ -1,4 +1,5 @@
 #include "canvas/bxcanvas.h"
+#include "canvas/shownviewsize.h"
 
 #include <QCommonStyle>
 #include <QDebug>
@@ -42,6 +43,7 @@ BxCanvas::BxCanvas(QWidget *parent)
     : QGraphicsView(parent)
 {
     page = parent ? parent->parentWidget() : nullptr;
+    new ShownViewSize(this);
     undoStack = new AUndoStack;
     clipboard = new DClipboard;
     connect(undoStack, &AUndoStack::undoEnabled, this,

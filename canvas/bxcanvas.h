@@ -88,6 +88,8 @@ signals:
     void printMaxZoomReached();
     void printMinZoomReached();
     void zoomLevelChanged(int level);
+    // The zoom step now shown, of the steps there are (for zoom buttons).
+    void zoomStepShown(int step, int stepCount);
 
 public slots:
     // Zoom, scene scale and fit, crop and resize windows (bxcanvas_zoom.cpp).

@@ -15,7 +15,6 @@
 #include "document/actresize.h"
 #include "document/aundostack.h"
 #include "document/dbrovix.h"
-#include "panels/vbottommenubar.h"
 
 namespace {
 
@@ -59,14 +58,7 @@ void BxCanvas::doZoomToNumber(int index)
     if (index >= zoomStepCount)
         index = zoomStepCount - 1;
     zoomIndex = index;
-    if (VBottomMenuBar *bar = VBottomMenuBar::instance()) {
-        if (index == 0)
-            bar->disableZoomOutButton();
-        else if (index == zoomStepCount - 1)
-            bar->disableZoomInButton();
-        else
-            bar->resetZoomButtons();
-    }
+    emit zoomStepShown(index, zoomStepCount);
     percent = 1.0f;
     applyZoom();
     scaleScene();
@@ -93,8 +85,7 @@ void BxCanvas::resetZoom()
     zoomIndex = 3;
     scale = 1.0f;
     percent = 1.0f;
-    if (VBottomMenuBar *bar = VBottomMenuBar::instance())
-        bar->resetZoomButtons();
+    emit zoomStepShown(zoomIndex, zoomStepCount);
     // The stored scale was set to 1.0 above; make sure the transform follows.
     setTransform(QTransform());
     applyZoom();

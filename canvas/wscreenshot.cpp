@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -13,7 +14,6 @@
 
 #include "app/uiutils.h"
 #include "app/utils.h"
-#include "document/dfiledocument.h"
 #include "chrome/v9image.h"
 #include "platform/x11windows.h"
 
@@ -41,6 +41,17 @@ WScreenshot *WScreenshot::instance()
     if (!g_instance)
         g_instance = new WScreenshot;
     return g_instance;
+}
+
+bool CaptureReports::hasTaker() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&CaptureReports::captured));
+}
+
+CaptureReports *WScreenshot::reports()
+{
+    static CaptureReports *reports = new CaptureReports;
+    return reports;
 }
 
 WScreenshot::WScreenshot()
@@ -427,7 +438,7 @@ void WScreenshot::mouseReleaseEvent(QMouseEvent *event)
     m_dragging = false;
     close();
 
-    finishWith(picture, tr("Screenshot"));
+    finishWith(picture, tr("Screenshot"), area.width() > 0 && area.height() > 0 ? area : m_picture.rect());
     if (g_mainSize.isValid()) {
         if (QWidget *main = programWindow())
             main->move(g_mainPos);
@@ -468,22 +479,19 @@ void WScreenshot::unhideMain()
 {
     if (QWidget *main = programWindow()) {
         if (main->isMinimized())
-            QMetaObject::invokeMethod(main, "enterNormalLayout", Qt::DirectConnection);
+            emit reports()->normalLayoutWanted();
         main->show();
     }
     g_captureInProgress = false;
 }
 
-void WScreenshot::finishWith(const QPixmap &picture, const QString &title)
+void WScreenshot::finishWith(const QPixmap &picture, const QString &title, const QRect &where)
 {
-    auto *doc = new DFileDocument(picture);
-    doc->setTitle(title);
-    QWidget *main = programWindow();
-    if (!main || !QMetaObject::invokeMethod(main, "onShowCanvas", Qt::DirectConnection,
-                                            Q_ARG(DFileDocument *, doc))) {
+    if (!reports()->hasTaker()) {
         qWarning() << "WScreenshot: no main window takes the capture";
-        delete doc;
+        return;
     }
+    emit reports()->captured(picture, title, where);
 }
 
 void WScreenshot::grabFullTimed()
@@ -493,12 +501,12 @@ void WScreenshot::grabFullTimed()
     if (main) {
         main->show();
         main->activateWindow();
-        QMetaObject::invokeMethod(main, "enterNormalLayout", Qt::DirectConnection);
+        emit reports()->normalLayoutWanted();
     }
     if (picture.isNull())
         writeLog(QStringLiteral("Screen capture failed: the platform gave no picture"));
     else
-        finishWith(picture, tr("Fullscreen"));
+        finishWith(picture, tr("Fullscreen"), virtualDesktopRect());
     g_captureInProgress = false;
 }
 
@@ -514,10 +522,10 @@ void WScreenshot::grabMonitorTimed(int monitor)
     if (main) {
         main->show();
         main->activateWindow();
-        QMetaObject::invokeMethod(main, "enterNormalLayout", Qt::DirectConnection);
+        emit reports()->normalLayoutWanted();
     }
     if (!picture.isNull())
-        finishWith(picture, tr("Fullscreen"));
+        finishWith(picture, tr("Fullscreen"), area);
 }
 
 void WScreenshot::screensnapIsDone() {}

@@ -9,6 +9,24 @@ class QLabel;
 class QTimer;
 class V9Image;
 
+// What a capture reports to the window, which connects to it once. It
+// stands apart from the overlay, so that connecting to it makes no overlay.
+class CaptureReports : public QObject
+{
+    Q_OBJECT
+public:
+    // Whether anything takes a finished capture.
+    bool hasTaker() const;
+
+signals:
+    // A finished capture: the picture, its title and where on the desktop
+    // (in the desktop picture's pixels) it was taken.
+    void captured(const QPixmap &picture, const QString &title, const QRect &where);
+    // The window comes back from a capture: in its normal layout, even when
+    // it was minimised.
+    void normalLayoutWanted();
+};
+
 // The screen-capture overlay: freezes the whole virtual desktop under a dark
 // veil with a cross-hair; a drag takes a region, a click the window under
 // the cursor. One instance for the whole run.
@@ -17,6 +35,7 @@ class WScreenshot : public QWidget
     Q_OBJECT
 public:
     static WScreenshot *instance();
+    static CaptureReports *reports();
 
     // Region or window capture, and full capture; both do nothing while a
     // capture is in progress.
@@ -70,7 +89,7 @@ private:
     void centerCrosshair(const QPoint &p);
     void hideVeil();
     void removeHoverFilter();
-    void finishWith(const QPixmap &picture, const QString &title);
+    void finishWith(const QPixmap &picture, const QString &title, const QRect &where);
     void grabInput();
     static QPixmap grabDesktop();
 

@@ -20,6 +20,7 @@ namespace {
 
 DBrovix* g_currentDocument = nullptr;
 double g_fallbackScaleFactor = 1.0;
+QSizeF g_shownViewSize;
 
 // A factor the program itself can arrive at (the document's larger side
 // over the view's); a stored one outside this, from a damaged or foreign
@@ -302,7 +303,7 @@ double DBrovix::scaleFactor()
         m_scaleFactor = 1.0;
         return m_scaleFactor;
     }
-    const QSizeF view = DocumentHost::instance()->canvasSize();
+    const QSizeF view = g_shownViewSize;
     const double V = qMax(view.width(), view.height());
     // No view yet: answer 1 but compute again once there is one.
     if (!(V > 0))
@@ -485,6 +486,11 @@ DBrovix* DBrovix::currentDocument()
 double DBrovix::fallbackScaleFactor()
 {
     return g_fallbackScaleFactor;
+}
+
+void DBrovix::setShownViewSize(const QSizeF& size)
+{
+    g_shownViewSize = size;
 }
 
 void DBrovix::setFallbackScaleFactor(double factor)

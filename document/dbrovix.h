@@ -137,6 +137,9 @@ public:
     static DBrovix* currentDocument();
     static double fallbackScaleFactor();
     static void setFallbackScaleFactor(double factor);
+    // The size of the program window's canvas view while it is shown, empty
+    // otherwise; the view pushes it, and a factor is taken from it.
+    static void setShownViewSize(const QSizeF& size);
 
 public slots:
     // Only the document that asked for an upload takes its result.

@@ -29,11 +29,6 @@ QString DocumentHost::versionString() const
     return QStringLiteral("2.3.2.176");
 }
 
-QSizeF DocumentHost::canvasSize() const
-{
-    return QSizeF();
-}
-
 QString DocumentHost::clientName() const
 {
     return QStringLiteral("Brovix Win32/2.3.2.176; Windows/Windows 7 SP 1; ");

@@ -34,9 +34,6 @@ public:
 
     // The program's version, as the window shows it.
     virtual QString versionString() const;
-    // Size of the window's canvas view in pixels; empty while there is no
-    // view.
-    virtual QSizeF canvasSize() const;
     // clientName of the service session.
     virtual QString clientName() const;
     virtual void recordSession();

@@ -169,6 +169,7 @@ void MainWindow::createPages()
             &WCanvas::generateJDEXForSharing);
     connect(bottomBar, &VBottomMenuBar::zoomIn, canvasPage, &WCanvas::onZoomIn);
     connect(bottomBar, &VBottomMenuBar::zoomOut, canvasPage, &WCanvas::onZoomOut);
+    connect(canvasPage->canvasView(), &BxCanvas::zoomStepShown, bottomBar, &VBottomMenuBar::showZoomStep);
     const struct
     {
         void (VBottomMenuBar::*signal)();

@@ -1,6 +1,9 @@
 #include "mainwindow/mainwindow_hosts.h"
 
 #include "mainwindow/mainwindow.h"
+#include "app/uiutils.h"
+#include "canvas/wscreenshot.h"
+#include "document/dfiledocument.h"
 #include "chrome/vmessagebox.h"
 #include "service/session/alogin.h"
 
@@ -10,7 +13,6 @@ WindowDocumentHost::WindowDocumentHost(MainWindow *window)
 }
 
 QString WindowDocumentHost::versionString() const { return MainWindow::versionString(); }
-QSizeF WindowDocumentHost::canvasSize() const { return m_window->canvasRect(); }
 void WindowDocumentHost::showMessage(const QString &text) { VMessageBox::showMessage(text, m_window); }
 void WindowDocumentHost::showSavingCallout(int shareMethod) { m_window->showSavingCallout(shareMethod); }
 void WindowDocumentHost::updateSavingCallout(bool success) { m_window->updateSavingCallout(success); }
@@ -40,6 +42,19 @@ void MainWindow::installHosts()
     CanvasHost::install(canvasHost.get());
     connect(ALogin::instance(), &ALogin::serviceUnreachable, this,
             [this](const QString &message) { VMessageBox::showMessage(message, this); });
+    // A capture goes to the program's window only, as the window it hid.
+    connect(WScreenshot::reports(), &CaptureReports::captured, this,
+            [this](const QPixmap &picture, const QString &title, const QRect &) {
+                if (programWindow() != this)
+                    return;
+                auto *doc = new DFileDocument(picture);
+                doc->setTitle(title);
+                onShowCanvas(doc);
+            });
+    connect(WScreenshot::reports(), &CaptureReports::normalLayoutWanted, this, [this] {
+        if (programWindow() == this)
+            enterNormalLayout();
+    });
 }
 
 void MainWindow::removeHosts()

@@ -13,7 +13,6 @@ public:
     explicit WindowDocumentHost(MainWindow *window);
 
     QString versionString() const override;
-    QSizeF canvasSize() const override;
     void showMessage(const QString &text) override;
     void showSavingCallout(int shareMethod) override;
     void updateSavingCallout(bool success) override;

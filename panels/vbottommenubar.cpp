@@ -399,6 +399,16 @@ void VBottomMenuBar::resetZoomButtons()
     m_zoomOutButton->setEnabled(true);
 }
 
+void VBottomMenuBar::showZoomStep(int step, int stepCount)
+{
+    if (step == 0)
+        disableZoomOutButton();
+    else if (step == stepCount - 1)
+        disableZoomInButton();
+    else
+        resetZoomButtons();
+}
+
 void VBottomMenuBar::disableZoomInButton()
 {
     m_zoomInButton->setEnabled(false);

@@ -80,6 +80,8 @@ public slots:
     void onSavingFinished(bool isShare, bool success);
     void enableShareButton();
     void resetZoomButtons();
+    // The zoom buttons for the view's step: neither goes past the ends.
+    void showZoomStep(int step, int stepCount);
     void disableZoomInButton();
     void disableZoomOutButton();
 

@@ -1,4 +1,5 @@
 #include "app/asession.h"
+#include "app/uiutils.h"
 #include "chrome/vmessagebox.h"
 
 #include <QApplication>
@@ -17,7 +18,8 @@
 
 #include <functional>
 
-// The program's main window as the message box finds it: by class name.
+// The program's main window, which the message box finds as the window sets
+// itself.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -75,8 +77,13 @@ private slots:
         qApp->setStyleSheet(QString::fromLatin1(qss.readAll()));
         m_main = new MainWindow;
         m_main->show();
+        setProgramWindow(m_main);
     }
-    void cleanupTestCase() { delete m_main; }
+    void cleanupTestCase()
+    {
+        setProgramWindow(nullptr);
+        delete m_main;
+    }
     void init() { ASession::resetForTesting(); }
 
     void freshFlags()

@@ -19,9 +19,21 @@ class RecordingHost : public DocumentHost
 {
 public:
     RecordingHost() { install(this); }
-    ~RecordingHost() override { install(nullptr); }
+    ~RecordingHost() override
+    {
+        install(nullptr);
+        DBrovix::setShownViewSize(QSizeF());
+    }
 
-    QSizeF canvasSize() const override { return view; }
+    // The shown view's size, as the view pushes it.
+    struct ShownView
+    {
+        ShownView& operator=(const QSizeF& size)
+        {
+            DBrovix::setShownViewSize(size);
+            return *this;
+        }
+    };
     void showMessage(const QString& text) override { messages << text; }
     void showSavingCallout(int method) override { callouts << method; }
     void updateSavingCallout(bool success) override { results << success; }
@@ -40,7 +52,7 @@ public:
     QString shardId() const override { return "s1"; }
     void openUrl(const QUrl& url) override { opened << url; }
 
-    QSizeF view;
+    ShownView view;
     QStringList messages;
     QList<int> callouts;
     QList<bool> results;

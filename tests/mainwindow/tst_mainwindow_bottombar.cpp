@@ -280,17 +280,17 @@ void TestBottomBar::zoomButtons()
     QFETCH(int, step);
     AppSettings::resetForTesting();
     VBottomMenuBar bar;
-    VBottomMenuBar::setInstance(&bar);
     QVERIFY(bar.zoomInButton()->isEnabled());
     QVERIFY(bar.zoomOutButton()->isEnabled());
     BxCanvas view;
+    // Wired as the window wires them.
+    QObject::connect(&view, &BxCanvas::zoomStepShown, &bar, &VBottomMenuBar::showZoomStep);
     view.doZoomToNumber(step);
     QTEST(bar.zoomInButton()->isEnabled(), "inEnabled");
     QTEST(bar.zoomOutButton()->isEnabled(), "outEnabled");
     view.resetZoom();
     QVERIFY(bar.zoomInButton()->isEnabled());
     QVERIFY(bar.zoomOutButton()->isEnabled());
-    VBottomMenuBar::setInstance(nullptr);
 }
 
 void TestBottomBar::newDocumentMenuPlacement()
