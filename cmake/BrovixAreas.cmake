@@ -65,6 +65,16 @@ endfunction()
 # the build, and the link step names both areas.
 function(brovix_area_checks)
   set(map ${PROJECT_BINARY_DIR}/areas)
+  # The same table for the headers: a test that reads every include.
+  set(table "")
+  foreach(name IN LISTS BROVIX_AREA_NAMES)
+    string(REPLACE ";" "," uses "${BROVIX_AREA_USES_${name}}")
+    string(APPEND table "${name}|${BROVIX_AREA_DIR_${name}}|${uses}\n")
+  endforeach()
+  file(WRITE ${map}/areas.table "${table}")
+  add_test(NAME areas_includes
+           COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR} -DTABLE=${map}/areas.table
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check-area-includes.cmake)
   foreach(name IN LISTS BROVIX_AREA_NAMES)
     file(GENERATE OUTPUT ${map}/${name}.objects
          CONTENT "$<JOIN:$<TARGET_OBJECTS:bx_${name}>,\n>\n")
