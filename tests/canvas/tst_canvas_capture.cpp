@@ -110,9 +110,14 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(QRect, expected);
+        QSignalSpy reported(WScreenshot::reports(), &CaptureReports::captured);
         startOverlay();
         drag(from, to);
         QCOMPARE(main.docs.size(), 1);
+        // Where it was taken: the dragged rectangle of the desktop picture.
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(reported.first().at(1).toString(), QStringLiteral("Screenshot"));
+        QCOMPARE(reported.first().at(2).toRect(), expected);
         DFileDocument *doc = main.docs.first();
         QCOMPARE(doc->title(), QStringLiteral("Screenshot"));
         const QImage shot = doc->pixmap()->toImage();
@@ -382,6 +387,7 @@ private slots:
     void fullCapture()
     {
         const int layouts = main.normalLayouts;
+        QSignalSpy reported(WScreenshot::reports(), &CaptureReports::captured);
         WScreenshot::startFullCapture();
         WScreenshot::startFullCapture();   // a second quick press
         QVERIFY(WScreenshot::captureInProgress());
@@ -396,6 +402,8 @@ private slots:
         verifyTargetPixels(shot.copy(QRect(target.pos(), target.size())), QPoint(200, 150));
         QVERIFY(main.isVisible());
         QCOMPARE(main.normalLayouts, layouts + 1);
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(reported.first().at(2).toRect(), QRect(0, 0, 1280, 1024));
         QVERIFY(!WScreenshot::captureInProgress());
         QVERIFY(!WScreenshot::instance()->isVisible());
         // The window is where the document put it, not moved back.

@@ -1,4 +1,5 @@
 #include "app/appsettings.h"
+#include "canvas/paintsettings.h"
 #include "canvas/tools/itool.h"
 #include "canvas/tools/tarrow.h"
 #include "canvas/tools/tcolor.h"
@@ -427,6 +428,40 @@ private slots:
         QCOMPARE(qobject_cast<TColor *>(c->pickedTool())->colorValue(), QRgb(0xff1977ff));
         QCOMPARE(c->color(), QColor(252, 12, 89));
         QVERIFY(c->button()->styleSheet().contains("toolbar_colormask_med_small_off.png"));
+    }
+
+    // The palette writes what the tools draw with and tells them once it
+    // has; a selected mark's settings reach the palette through the same
+    // object, and the tools hear nothing of them.
+    void paintSettingsFollowThePalette()
+    {
+        Panel p;
+        VColorPicker *c = p.colors();
+        PaintSettings *settings = p.panel.paintSettings();
+        ITool *tool = p.panel.arrowTool();
+        QCOMPARE(settings->color(), c->color());
+        QCOMPARE(settings->thicknessClass(), c->thickness());
+        QSignalSpy colours(settings, &PaintSettings::colorChanged);
+        QSignalSpy sizes(settings, &PaintSettings::thicknessChanged);
+        QSignalSpy changes(settings, &PaintSettings::changed);
+
+        c->updateToolButtonColor(QColor(Qt::green));
+        QCOMPARE(settings->color(), QColor(Qt::green));
+        QCOMPARE(tool->color(), QColor(Qt::green));
+        QCOMPARE(colours.count(), 1);
+        c->thicknessSlider()->setValue(4);
+        QCOMPARE(settings->thicknessClass(), 4);
+        QCOMPARE(tool->thicknessClass(), 4);
+        QCOMPARE(sizes.count(), 1);
+        QCOMPARE(changes.count(), 2);
+
+        settings->showMarkSettings(QColor(0x19, 0x77, 0xff), 1);
+        QCOMPARE(c->thickness(), 1);
+        QCOMPARE(settings->thicknessClass(), 1);
+        QCOMPARE(qobject_cast<TColor *>(c->pickedTool())->colorValue(), QRgb(0xff1977ff));
+        QCOMPARE(colours.count(), 1);
+        QCOMPARE(sizes.count(), 1);
+        QCOMPARE(changes.count(), 2);
     }
 
     void sliderRestylesCurrentSwatch()
