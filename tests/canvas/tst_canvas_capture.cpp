@@ -14,6 +14,7 @@
 
 #include "app/uiutils.h"
 #include "canvas/wscreenshot.h"
+#include "capturereports.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "chrome/v9image.h"
@@ -31,17 +32,7 @@ class FakeMain : public QWidget
 public:
     QList<DFileDocument *> docs;
     int normalLayouts = 0;
-    // Takes what the capture reports, as the window does.
-    FakeMain()
-    {
-        connect(WScreenshot::reports(), &CaptureReports::captured, this,
-                [this](const QPixmap &picture, const QString &title, const QRect &) {
-                    auto *doc = new DFileDocument(picture);
-                    doc->setTitle(title);
-                    onShowCanvas(doc);
-                });
-        connect(WScreenshot::reports(), &CaptureReports::normalLayoutWanted, this, &FakeMain::enterNormalLayout);
-    }
+    FakeMain() { takeCapturesInto(this); }
     ~FakeMain() override { qDeleteAll(docs); }
 
 public slots:

@@ -8,6 +8,7 @@
 #include "app/uiutils.h"
 #include "app/utils.h"
 #include "canvas/wscreenshot.h"
+#include "capturereports.h"
 #include "document/dfiledocument.h"
 
 class FakeMain : public QWidget
@@ -15,17 +16,7 @@ class FakeMain : public QWidget
     Q_OBJECT
 public:
     QList<DFileDocument *> docs;
-    // Takes what the capture reports, as the window does.
-    FakeMain()
-    {
-        connect(WScreenshot::reports(), &CaptureReports::captured, this,
-                [this](const QPixmap &picture, const QString &title, const QRect &) {
-                    auto *doc = new DFileDocument(picture);
-                    doc->setTitle(title);
-                    onShowCanvas(doc);
-                });
-        connect(WScreenshot::reports(), &CaptureReports::normalLayoutWanted, this, &FakeMain::enterNormalLayout);
-    }
+    FakeMain() { takeCapturesInto(this); }
     ~FakeMain() override { qDeleteAll(docs); }
 public slots:
     void onShowCanvas(DFileDocument *doc) { docs.append(doc); }
