@@ -213,16 +213,6 @@ int MainWindow::currentPageIndex() const
     return pageStack ? pageStack->currentIndex() : -1;
 }
 
-QSizeF MainWindow::canvasRect() const
-{
-    // Until the window is up with the page shown the view has a made-up
-    // size (about 100 pixels while the window is built); a factor taken
-    // from it would last for the document's life.
-    if (!canvasPage || !isVisible() || currentPageIndex() != 1 || !canvasPage->isVisible())
-        return QSizeF();
-    return canvasPage->viewSize();
-}
-
 void MainWindow::switchToPage(int index)
 {
     if (!pageStack || index == pageStack->currentIndex() || index < 0 || index > 1)

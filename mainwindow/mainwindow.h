@@ -48,10 +48,9 @@ public:
 
     // Construction, pages and layout (mainwindow.cpp).
     int currentPageIndex() const;
-    QSizeF canvasRect() const;
     bool isMaximizedLayout() const { return maximizedLayout; }
     void enterMaximizedLayout();
-    Q_INVOKABLE void enterNormalLayout();   // invoked by the screen capture
+    Q_INVOKABLE void enterNormalLayout();   // the screen capture wants it back
     // Invokable: pages that must not include this header switch by name.
     Q_INVOKABLE void switchToPage(int index);
     void fitWindowToDocument();
