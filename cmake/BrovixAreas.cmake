@@ -21,7 +21,7 @@ function(brovix_area name dir)
   cmake_parse_arguments(A "" "" "USES" ${ARGN})
   foreach(used IN LISTS A_USES)
     if(NOT used IN_LIST BROVIX_AREA_NAMES)
-      message(FATAL_ERROR "area ${name} uses ${used}, which is not an area below it: "
+      message(FATAL_ERROR "area ${name} uses ${used}, which is not an area declared before it: "
                           "areas are declared from the ground up")
     endif()
   endforeach()
