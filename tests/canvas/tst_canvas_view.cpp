@@ -42,6 +42,7 @@ private slots:
     void fitToWindowScale();
     void fittingDocumentShownAtTrueSize();
     void scaleFactorFromTheShownView();
+    void largeDocumentTakesItsFactorFromTheShownView();
     void storedScaleFactor_data();
     void storedScaleFactor();
     void commandLinePictureFollowsFitToWindow();
@@ -188,6 +189,26 @@ void TestCanvasView::scaleFactorFromTheShownView()
     QCoreApplication::sendEvent(port, &move);
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(200, 150)));
     QCOMPARE(doc->elements.last()->lineWidth, 8.0);
+}
+
+// A document larger than the view shown takes its factor from that view,
+// once it is shown: the window's view pushes its size as it appears.
+void TestCanvasView::largeDocumentTakesItsFactorFromTheShownView()
+{
+    auto w = freshWindow();
+    w->onShowCanvas(pictureDocument(3000, 1500));
+    DBrovix *doc = w->canvas()->shownDocument();
+    QCOMPARE(doc->scaleFactor(), 1.0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(50);
+    const QSize shown = w->canvas()->canvasView()->size();
+    const double longest = qMax(shown.width(), shown.height());
+    QVERIFY2(longest > 0 && longest < 3000, qPrintable(QString::number(longest)));
+    QCOMPARE(doc->scaleFactor(), 3000.0 / longest);
+    // Kept for the document's life, whatever the view does next.
+    w->hide();
+    QCOMPARE(doc->scaleFactor(), 3000.0 / longest);
 }
 
 void TestCanvasView::storedScaleFactor_data()
