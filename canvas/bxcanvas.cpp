@@ -264,6 +264,10 @@ void BxCanvas::paste()
         document->addElement(element);
         element->addToScene(scene);
     }
+    // The next drag or key is meant for the copies just placed, not for the
+    // marks they were copied from.
+    if (selectTool)
+        selectTool->selectOnly(clones);
 }
 
 void BxCanvas::deleteElement(DElement *ele)
