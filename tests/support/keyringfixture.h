@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "platform/tokenstore.h"
+#include "tokenanswers.h"
 
 // A real Secret Service for a test: a session bus of its own and a keyring
 // daemon on it, both started here and stopped by stop(). The test process
@@ -61,11 +62,11 @@ public:
         m_keyring.closeWriteChannel();
 
         // The daemon takes its bus name a moment after it starts.
-        KeychainTokenStore probe(QStringLiteral("BrovixKeyringProbe"), 3000);
+        KeychainTokenStore probe(QStringLiteral("BrovixKeyringProbe"));
         t.restart();
         while (t.elapsed() < 15000) {
-            if (probe.write(QStringLiteral("probe"), QStringLiteral("1"))) {
-                probe.remove(QStringLiteral("probe"));
+            if (writeAnswer(probe, QStringLiteral("probe"), QStringLiteral("1"), 3000)) {
+                removeAnswer(probe, QStringLiteral("probe"), 3000);
                 return true;
             }
             QTest::qWait(200);
