@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -94,7 +93,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(canvasPage, &WCanvas::documentSizeModified, dragLabel,
             &WDragBrovix::updateDocumentDimensions);
 
-    if (!ASession::isLaunchedByApp() && QSystemTrayIcon::isSystemTrayAvailable())
+    // Whatever the tray's state now: at a login start the panel comes up
+    // later, and the icon shows itself once it does.
+    if (!ASession::isLaunchedByApp())
         trayIcon = new ATrayIcon;
 
     clipboard = QApplication::clipboard();

@@ -73,10 +73,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     sessionClosing();
     event->ignore();
-    if (checkForNewChanges(true)) {
+    const bool leaving = checkForNewChanges(true);
+    if (leaving) {
         event->accept();
         if (auto *page = qobject_cast<IWidget *>(pageStack->currentWidget()))
             page->pageLeft();
     }
     AppSettings::instance()->sync();
+    // A close from the window manager is a Quit: the run no longer ends by
+    // itself when its last window goes.
+    if (leaving)
+        QCoreApplication::quit();
 }
