@@ -11,3 +11,8 @@ brovix_test(tst_mainwindow_program SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_pro
             AREAS)
 # It runs the program itself, so building it alone must build that too.
 add_dependencies(tst_mainwindow_program brovix)
+# What a new user meets in the built program: quitting, the tray, the page,
+# the keys (a tray host of its own for the tray).
+brovix_test(tst_mainwindow_program_user SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_program_user.cpp
+            ${BROVIX_TEST_DIR}/programdriver.h X11 TIMEOUT 300)
+add_dependencies(tst_mainwindow_program_user brovix)
