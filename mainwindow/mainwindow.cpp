@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -94,8 +95,11 @@ MainWindow::MainWindow(QWidget *parent)
             &WDragBrovix::updateDocumentDimensions);
 
     // Whatever the tray's state now: at a login start the panel comes up
-    // later, and the icon shows itself once it does.
-    if (!ASession::isLaunchedByApp())
+    // later, and on X11 the icon shows itself once it does. A platform that
+    // never has a tray (offscreen) gets none.
+    if (!ASession::isLaunchedByApp()
+        && (QSystemTrayIcon::isSystemTrayAvailable()
+            || QGuiApplication::platformName() == QLatin1String("xcb")))
         trayIcon = new ATrayIcon;
 
     clipboard = QApplication::clipboard();

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "programdriver.h"
+#include "../support/keyringfixture.h"
 
 using namespace programdriver;
 
@@ -24,30 +25,14 @@ public:
 
     bool start(QString *why)
     {
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!bus.waitForStarted(5000)) {
-            *why = QStringLiteral("dbus-daemon did not start");
+        if (startSessionBus(bus, why).isEmpty())
             return false;
-        }
-        QByteArray address;
         QElapsedTimer t;
-        t.start();
-        while (!address.contains('\n') && t.elapsed() < 5000) {
-            bus.waitForReadyRead(100);
-            address += bus.readAllStandardOutput();
-        }
-        address = address.trimmed();
-        if (address.isEmpty()) {
-            *why = QStringLiteral("dbus-daemon gave no address");
-            return false;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         keyring.setProcessChannelMode(QProcess::SeparateChannels);
         keyring.start(QStringLiteral(BX_SYSTEM_PYTHON),
                       {QStringLiteral(BX_LATE_KEYRING), QString::number(kKeyringDelaySeconds),
                        QString::fromLatin1(kToken)});
-        t.restart();
+        t.start();
         while (!output.contains("ready") && t.elapsed() < 10000 && keyring.state() != QProcess::NotRunning) {
             keyring.waitForReadyRead(100);
             output += keyring.readAllStandardOutput();
