@@ -13,7 +13,7 @@ build_packages=(
   libthrift-dev libboost-dev qtkeychain-qt5-dev libsecret-1-0 libssl-dev zlib1g-dev fonts-roboto-slab fonts-dejavu-core
 )
 test_packages=(
-  xvfb xauth xdotool x11-utils dbus dbus-x11 gnome-keyring python3 python3-thrift python3-six thrift-compiler
+  xvfb xauth xdotool x11-utils trayer dbus dbus-x11 gnome-keyring python3 python3-dbus python3-gi python3-thrift python3-six thrift-compiler
   iproute2 util-linux openssl pngcheck poppler-utils clang libclang-rt-14-dev libbenchmark-dev
 )
 

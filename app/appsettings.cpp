@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPair>
+#include <QPointer>
 #include <QSettings>
 
 #include <cstdlib>
@@ -21,16 +23,75 @@ const char kKeyringMarker[] = "keyring:secret-service";
 AppSettings *g_instance = nullptr;
 QMutex g_instanceMutex;
 
-// The token of this run when the keyring can't keep it, never on disk.
+// The token of this run when the keyring can't keep it, never on disk; and
+// what is still waiting for the keyring's answers.
 struct TokenCache
 {
     bool known = false;
     QString value;
+    bool readAsked = false;
+    int writesPending = 0;
+    QList<QPair<QPointer<QObject>, std::function<void()>>> waiting;
 };
 TokenCache &tokenCache()
 {
     static TokenCache cache;
     return cache;
+}
+
+void tokenBecameKnown(const QString &value)
+{
+    TokenCache &cache = tokenCache();
+    cache.known = true;
+    cache.value = value;
+    cache.readAsked = false;
+    const auto waiting = cache.waiting;
+    cache.waiting.clear();
+    for (const auto &waiter : waiting) {
+        if (waiter.first)
+            waiter.second();
+    }
+}
+
+// The store's answers come back here, once per store, whoever asked.
+void listenTo(TokenStore *store)
+{
+    static QPointer<TokenStore> heard;
+    if (heard == store)
+        return;
+    heard = store;
+    QObject::connect(store, &TokenStore::readAnswered, store,
+                     [](const QString &key, TokenStore::ReadStatus status, const QString &value) {
+                         if (key != QLatin1String(kLongAuthTokenKey) || !tokenCache().readAsked)
+                             return;
+                         tokenBecameKnown(status == TokenStore::Found ? value : QString());
+                     });
+    QObject::connect(store, &TokenStore::writeAnswered, store, [](const QString &key, bool stored) {
+        if (key != QLatin1String(kLongAuthTokenKey))
+            return;
+        TokenCache &cache = tokenCache();
+        cache.writesPending = qMax(0, cache.writesPending - 1);
+        // Only the last of several writes decides; a token removed meanwhile
+        // stays removed.
+        if (cache.writesPending > 0 || !g_instance || cache.value.isNull())
+            return;
+        QSettings *settings = g_instance->settings();
+        if (stored) {
+            settings->setValue(QLatin1String(kLongAuthTokenKey), QLatin1String(kKeyringMarker));
+        } else {
+            // Refused or cancelled: kept for this run only, as with no
+            // keyring, and never in clear on disk.
+            settings->remove(QLatin1String(kLongAuthTokenKey));
+            qDebug("login token kept for this run only (no keyring)");
+        }
+    });
+}
+
+TokenStore *tokenStore()
+{
+    TokenStore *store = TokenStore::instance();
+    listenTo(store);
+    return store;
 }
 
 void destroyInstance()
@@ -145,38 +206,49 @@ void AppSettings::setUsername(const QString &name) { m_settings->setValue(QStrin
 // The token: the keyring holds it and the INI file the marker. A plain value
 // left by an earlier version is still read, and goes on the next write. With
 // no keyring the token is kept for this run only.
-QString AppSettings::longAuthToken() const
+bool AppSettings::tokenKnownNow() const
 {
     TokenCache &cache = tokenCache();
     if (cache.known)
+        return true;
+    const QVariant stored = m_settings->value(QLatin1String(kLongAuthTokenKey));
+    if (!stored.isValid() || stored.toString() != QLatin1String(kKeyringMarker))
+        return true;
+    if (!cache.readAsked) {
+        cache.readAsked = true;
+        tokenStore()->startRead(QLatin1String(kLongAuthTokenKey));
+    }
+    return cache.known;
+}
+
+QString AppSettings::longAuthToken() const
+{
+    if (!tokenKnownNow())
+        return QString();
+    const TokenCache &cache = tokenCache();
+    if (cache.known)
         return cache.value;
     const QVariant stored = m_settings->value(QLatin1String(kLongAuthTokenKey));
-    if (!stored.isValid())
-        return QString();
-    const QString text = stored.toString();
-    if (text != QLatin1String(kKeyringMarker))
-        return text;
-    QString token;
-    if (TokenStore::instance()->read(QLatin1String(kLongAuthTokenKey), &token) != TokenStore::Found)
-        return QString();
-    cache.known = true;
-    cache.value = token;
-    return token;
+    return stored.isValid() ? stored.toString() : QString();
+}
+
+void AppSettings::whenLongAuthTokenKnown(QObject *context, std::function<void()> then) const
+{
+    if (tokenKnownNow()) {
+        then();
+        return;
+    }
+    tokenCache().waiting.append(qMakePair(QPointer<QObject>(context), std::move(then)));
 }
 
 void AppSettings::setLongAuthToken(const QString &token)
 {
     TokenCache &cache = tokenCache();
-    cache.known = true;
-    cache.value = token;
-    TokenStore *store = TokenStore::instance();
-    if (store->write(QLatin1String(kLongAuthTokenKey), token)) {
-        m_settings->setValue(QLatin1String(kLongAuthTokenKey), QLatin1String(kKeyringMarker));
-    } else {
-        // Never in clear on disk: an older plain value goes too.
-        m_settings->remove(QLatin1String(kLongAuthTokenKey));
-        qDebug("login token kept for this run only (no keyring)");
-    }
+    // An answer to an earlier read no longer counts.
+    cache.readAsked = false;
+    tokenBecameKnown(token);
+    ++cache.writesPending;
+    tokenStore()->startWrite(QLatin1String(kLongAuthTokenKey), token);
 }
 
 void AppSettings::protectPlainToken()
@@ -184,24 +256,22 @@ void AppSettings::protectPlainToken()
     const QVariant stored = m_settings->value(QLatin1String(kLongAuthTokenKey));
     if (!stored.isValid() || stored.toString() == QLatin1String(kKeyringMarker))
         return;
-    // Into the keyring, or without one out of the file (kept for this run);
-    // either way it is no longer on disk in clear.
-    setLongAuthToken(stored.toString());
+    // Out of the file at once (kept for this run), into the keyring when it
+    // takes it: either way it is no longer on disk in clear.
+    const QString token = stored.toString();
+    m_settings->remove(QLatin1String(kLongAuthTokenKey));
     m_settings->sync();
+    setLongAuthToken(token);
 }
 
 bool AppSettings::hasLongAuthToken() const
 {
+    if (!tokenKnownNow())
+        return false;
     const TokenCache &cache = tokenCache();
     if (cache.known)
         return !cache.value.isNull();
-    if (!m_settings->contains(QLatin1String(kLongAuthTokenKey)))
-        return false;
-    const QString text = m_settings->value(QLatin1String(kLongAuthTokenKey)).toString();
-    if (text != QLatin1String(kKeyringMarker))
-        return true;
-    // A protected value that can't be read counts as absent.
-    return TokenStore::instance()->read(QLatin1String(kLongAuthTokenKey), nullptr) == TokenStore::Found;
+    return m_settings->contains(QLatin1String(kLongAuthTokenKey));
 }
 
 void AppSettings::removeLongAuthToken()
@@ -211,11 +281,14 @@ void AppSettings::removeLongAuthToken()
                          || (cache.known && !cache.value.isNull());
     if (!present)
         return;
-    if (m_settings->value(QLatin1String(kLongAuthTokenKey)).toString() == QLatin1String(kKeyringMarker))
-        TokenStore::instance()->remove(QLatin1String(kLongAuthTokenKey));
+    // Also when the marker is not written yet: a write may still be
+    // under way.
+    if (m_settings->value(QLatin1String(kLongAuthTokenKey)).toString() == QLatin1String(kKeyringMarker)
+        || cache.writesPending > 0)
+        tokenStore()->startRemove(QLatin1String(kLongAuthTokenKey));
     m_settings->remove(QLatin1String(kLongAuthTokenKey));
-    cache.known = true;
-    cache.value = QString();
+    cache.readAsked = false;
+    tokenBecameKnown(QString());
     setPremium(false);
 }
 

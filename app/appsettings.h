@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+class QObject;
 class QSettings;
 
 // The one store of everything that survives a restart (organisation
@@ -43,8 +46,13 @@ public:
     void setStayLogIn(bool on);
     QString username() const;
     void setUsername(const QString &name);
+    // The kept token once the keyring has answered; empty until then.
     QString longAuthToken() const;
+    // Kept for this run at once; in the keyring when it takes it.
     void setLongAuthToken(const QString &token);
+    // Runs `then` once the kept token is known (at once when it is), unless
+    // context is gone by then: a keyring may take its time to answer.
+    void whenLongAuthTokenKnown(QObject *context, std::function<void()> then) const;
     // A token found in clear in the settings file (an earlier version's, or
     // put there by hand) moves to the keyring, or without one out of the
     // file for this run only. Called at start.
@@ -85,6 +93,8 @@ private:
     AppSettings &operator=(const AppSettings &) = delete;
 
     bool readBool(const char *key, bool fallback) const;
+    // True when the kept token is known; asks the keyring once otherwise.
+    bool tokenKnownNow() const;
 
     QSettings *m_settings;
 };

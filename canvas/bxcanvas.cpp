@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include "canvas/canvashost.h"
 #include "canvas/tools/tselect.h"
@@ -23,16 +24,43 @@
 
 namespace {
 
+// A bar laid over the picture's edge. The styles draw a scroll bar in the
+// palette's own colours, which the page's style sheets leave invisible over
+// a picture; this one paints a handle that shows on any picture, where the
+// style's geometry puts it, so that it is also where a drag takes it.
+class OverlayScrollBar : public QScrollBar
+{
+public:
+    OverlayScrollBar(Qt::Orientation orientation, QWidget *parent)
+        : QScrollBar(orientation, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarSlider, this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), QColor(255, 255, 255, 110));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isSliderDown() ? QColor(40, 40, 40, 220) : QColor(70, 70, 70, 180));
+        painter.drawRoundedRect(QRectF(handle).adjusted(3, 3, -3, -3), 4, 4);
+    }
+};
+
 QScrollBar *overlayBar(Qt::Orientation orientation, QWidget *parent)
 {
-    auto *bar = new QScrollBar(orientation, parent);
+    auto *bar = new OverlayScrollBar(orientation, parent);
     bar->hide();
     auto *style = new QCommonStyle;
     style->setParent(bar);
     bar->setStyle(style);
     // A scroll bar claims to paint all of itself, so nothing beneath is
-    // drawn there; the plain style leaves most of it unpainted, which kept
-    // whatever the screen held before: the picture must show through.
+    // drawn there; this one is partly see-through: the picture shows.
     bar->setAttribute(Qt::WA_OpaquePaintEvent, false);
     return bar;
 }
@@ -120,6 +148,13 @@ void BxCanvas::setDocument(DBrovix *doc)
         }
     }
     document = doc;
+    disconnect(boundsFollower);
+    if (document) {
+        boundsFollower = connect(document, &DBrovix::documentBoundsChanged, this, [this] {
+            applyZoom();
+            scaleScene();
+        });
+    }
     scene = new QGraphicsScene(this);
     setScene(scene);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -145,6 +180,7 @@ void BxCanvas::setDocument(DBrovix *doc)
 
 void BxCanvas::releaseDocument()
 {
+    disconnect(boundsFollower);
     delete selectTool;
     selectTool = nullptr;
     takeItemsOutOfScene();
@@ -266,6 +302,10 @@ void BxCanvas::paste()
         document->addElement(element);
         element->addToScene(scene);
     }
+    // The next drag or key is meant for the copies just placed, not for the
+    // marks they were copied from.
+    if (selectTool)
+        selectTool->selectOnly(clones);
 }
 
 void BxCanvas::deleteElement(DElement *ele)

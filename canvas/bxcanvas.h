@@ -151,6 +151,9 @@ private:
     void fitSceneToViewport();
 
     DBrovix *document = nullptr;
+    // The view follows the document's size whenever it changes, also when
+    // the document is already shown (the window sizes a new blank late).
+    QMetaObject::Connection boundsFollower;
     AUndoStack *undoStack = nullptr;
     DClipboard *clipboard = nullptr;
     QWidget *page = nullptr;

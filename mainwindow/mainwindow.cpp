@@ -94,7 +94,12 @@ MainWindow::MainWindow(QWidget *parent)
     connect(canvasPage, &WCanvas::documentSizeModified, dragLabel,
             &WDragBrovix::updateDocumentDimensions);
 
-    if (!ASession::isLaunchedByApp() && QSystemTrayIcon::isSystemTrayAvailable())
+    // Whatever the tray's state now: at a login start the panel comes up
+    // later, and on X11 the icon shows itself once it does. A platform that
+    // never has a tray (offscreen) gets none.
+    if (!ASession::isLaunchedByApp()
+        && (QSystemTrayIcon::isSystemTrayAvailable()
+            || QGuiApplication::platformName() == QLatin1String("xcb")))
         trayIcon = new ATrayIcon;
 
     clipboard = QApplication::clipboard();

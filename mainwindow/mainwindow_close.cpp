@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QStackedWidget>
+#include <QThread>
 
 #include "app/appsettings.h"
 #include "app/asession.h"
@@ -73,10 +74,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     sessionClosing();
     event->ignore();
-    if (checkForNewChanges(true)) {
+    const bool leaving = checkForNewChanges(true);
+    if (leaving) {
         event->accept();
         if (auto *page = qobject_cast<IWidget *>(pageStack->currentWidget()))
             page->pageLeft();
     }
     AppSettings::instance()->sync();
+    // A close from the window manager is a Quit: the run no longer ends by
+    // itself when its last window goes. As with Qt's own quit on the last
+    // window, only a running event loop is ended; a quit without one would
+    // make every later loop return at once.
+    if (leaving && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::quit();
 }

@@ -96,6 +96,9 @@ void MainWindow::onShowCanvas(DFileDocument *filedoc)
     pixelateAction->setEnabled(doc->hasBackground());
     saveAction->setEnabled(true);
 
+    // Installing the document turns the fit off; a new document follows the
+    // setting as it was, like an opened one.
+    const bool fit = AppSettings::instance()->fitToWindow();
     fitWindowToDocument();
     if (canvasPage->shownDocument() != doc)
         canvasPage->setDocument(doc);
@@ -110,7 +113,7 @@ void MainWindow::onShowCanvas(DFileDocument *filedoc)
     dragLabel->canvasWasShown(canvasPage, doc);
     connect(doc, &DBrovix::documentBoundsChanged, dragLabel,
             &WDragBrovix::updateDocumentDimensions, Qt::UniqueConnection);
-    if (!filedoc->isNew())
+    if (!filedoc->isNew() || fit)
         canvasPage->onFitToWindow();
 
     if (replaced)

@@ -87,8 +87,11 @@ VTopWindowFrame::VTopWindowFrame(QWidget *menuBar)
 
     setBackgroundColor(this, Qt::white);
 
-    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
+    if (auto *login = qobject_cast<ALogin *>(ALogin::get())) {
         connect(login, &ALogin::didLogin, this, &VTopWindowFrame::onChangeUserInfo);
+        // A kept session the keyring hands back after the window was built.
+        connect(login, &ALogin::userIsLoggedIn, this, &VTopWindowFrame::checkLoginStatus);
+    }
 
     if (ASession::isLaunchedByApp())
         m_userInfo->hide();

@@ -27,6 +27,9 @@ TitleLineEdit::TitleLineEdit(QWidget *parent)
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
     setAlignment(Qt::AlignLeft);
     setReadOnly(false);
+    // Editing starts with a click only: out of the focus chain, the editor
+    // is never where Qt puts the keys when the window comes back.
+    setFocusPolicy(Qt::ClickFocus);
     setStyleSheet(restingStyle());
 
     fadeIn = new QPropertyAnimation(this, "alpha", this);

@@ -236,6 +236,9 @@ void VCropResizeBar::setupSlider()
     }
     sliderMinimum = side > 0 ? int(20 / side * 100 + 1) : 1;
     sliderMinimum = qBound(1, sliderMinimum, resizeSlider->maximum());
+    // Placing the handle is no move of the user's: the labels keep the
+    // document's own size, which a whole percentage would round down.
+    const QSignalBlocker blocker(resizeSlider);
     // The lowest value must keep the dominant side at 20 pixels or more from
     // the first resize on, not only after the next crop.
     resizeSlider->setMinimum(sliderMinimum);

@@ -1,8 +1,5 @@
 #include "platform/tokenstore.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <memory>
 
 #include <qt5keychain/keychain.h>
@@ -14,23 +11,25 @@ std::unique_ptr<TokenStore> &storeSlot()
     return store;
 }
 
-// QtKeychain's jobs are asynchronous; the settings getters are not, so each
-// job runs to its end in a local loop (bounded by the time-out).
-bool runJob(QKeychain::Job *job, int timeoutMs)
+// A job deletes itself once the keyring has answered; nothing else ever
+// deletes it, so a late answer never reaches a freed job. Its answer is
+// taken only while the store that asked still exists.
+template <typename JobType>
+JobType *newJob(const QString &service, const QString &key)
 {
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished;
+    auto *job = new JobType(service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    return job;
 }
 } // namespace
+
+TokenStore::TokenStore()
+{
+    // Queued and recorded answers carry the status.
+    qRegisterMetaType<TokenStore::ReadStatus>("TokenStore::ReadStatus");
+}
 
 TokenStore *TokenStore::instance()
 {
@@ -45,62 +44,72 @@ void TokenStore::setInstance(TokenStore *store)
     storeSlot().reset(store);
 }
 
-KeychainTokenStore::KeychainTokenStore(const QString &service, int timeoutMs)
-    : m_service(service), m_timeoutMs(timeoutMs)
+KeychainTokenStore::KeychainTokenStore(const QString &service)
+    : m_service(service)
 {
 }
 
-TokenStore::ReadStatus KeychainTokenStore::read(const QString &key, QString *value)
+void KeychainTokenStore::startRead(const QString &key)
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    std::unique_ptr<QKeychain::ReadPasswordJob> owner(job);
-    if (!runJob(job, m_timeoutMs)) {
-        m_lastError = QStringLiteral("keyring did not answer");
-        return Unavailable;
-    }
-    if (job->error() == QKeychain::NoError) {
-        if (value)
-            *value = job->textData();
-        return Found;
-    }
-    m_lastError = job->errorString();
-    if (job->error() == QKeychain::EntryNotFound)
-        return NotFound;
-    return Unavailable;
+    auto *job = newJob<QKeychain::ReadPasswordJob>(m_service, key);
+    ++m_pending;
+    connect(job, &QKeychain::Job::finished, this, [this, job, key] {
+        --m_pending;
+        m_lastError = job->errorString();
+        ReadStatus status = Unavailable;
+        QString value;
+        if (job->error() == QKeychain::NoError) {
+            status = Found;
+            value = job->textData();
+        } else if (job->error() == QKeychain::EntryNotFound) {
+            status = NotFound;
+        }
+        emit readAnswered(key, status, value);
+    });
+    job->start();
 }
 
-bool KeychainTokenStore::write(const QString &key, const QString &value)
+void KeychainTokenStore::startWrite(const QString &key, const QString &value)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
+    auto *job = newJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
-    std::unique_ptr<QKeychain::WritePasswordJob> owner(job);
-    if (!runJob(job, m_timeoutMs)) {
-        m_lastError = QStringLiteral("keyring did not answer");
-        return false;
-    }
-    m_lastError = job->errorString();
-    return job->error() == QKeychain::NoError;
+    ++m_pending;
+    connect(job, &QKeychain::Job::finished, this, [this, job, key] {
+        --m_pending;
+        m_lastError = job->errorString();
+        emit writeAnswered(key, job->error() == QKeychain::NoError);
+    });
+    job->start();
 }
 
-bool KeychainTokenStore::remove(const QString &key)
+void KeychainTokenStore::startRemove(const QString &key)
 {
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    std::unique_ptr<QKeychain::DeletePasswordJob> owner(job);
-    if (!runJob(job, m_timeoutMs)) {
-        m_lastError = QStringLiteral("keyring did not answer");
-        return false;
-    }
-    m_lastError = job->errorString();
-    return job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+    auto *job = newJob<QKeychain::DeletePasswordJob>(m_service, key);
+    ++m_pending;
+    connect(job, &QKeychain::Job::finished, this, [this, job, key] {
+        --m_pending;
+        m_lastError = job->errorString();
+        emit removeAnswered(key, job->error() == QKeychain::NoError
+                                     || job->error() == QKeychain::EntryNotFound);
+    });
+    job->start();
+}
+
+void MemoryTokenStore::startRead(const QString &key)
+{
+    QString value;
+    const ReadStatus status = read(key, &value);
+    emit readAnswered(key, status, value);
+}
+
+void MemoryTokenStore::startWrite(const QString &key, const QString &value)
+{
+    emit writeAnswered(key, write(key, value));
+}
+
+void MemoryTokenStore::startRemove(const QString &key)
+{
+    emit removeAnswered(key, remove(key));
 }
 
 TokenStore::ReadStatus MemoryTokenStore::read(const QString &key, QString *value)

@@ -77,6 +77,9 @@ QString translationLocaleName(const QString &name)
 int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
 {
     QtSingleApplication app(argc, argv);
+    // With the window in the tray, a dialog closing last must not end the
+    // run: the program ends only through its own Quit, after the change guard.
+    app.setQuitOnLastWindowClosed(false);
 
     QFile qss(QStringLiteral(":/qss/flat.qss"));
     if (qss.open(QIODevice::ReadOnly))

@@ -348,10 +348,10 @@ void VColorPicker::onPickedToolChanged()
     const QColor c = QColor::fromRgb(swatch->colorValue());
     updateToolButtonColor(c);
     setColor(c);
-    if (isPopoutVisible()) {
-        emit colorWasChanged();
+    // updateToolButtonColor has told the change already; a second signal
+    // would put a second edit of the selection on the undo stack.
+    if (isPopoutVisible())
         IPicker::hideAllPopouts();
-    }
 }
 
 void VColorPicker::onRecentColorButtonClicked()

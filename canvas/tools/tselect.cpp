@@ -304,6 +304,20 @@ void TSelect::selectAll()
     }
 }
 
+void TSelect::selectOnly(const QList<DElement *> &elements)
+{
+    deselectAll();
+    if (!ownScene)
+        return;
+    for (DElement *e : elements) {
+        if (e && e->selectable)
+            select(e);
+    }
+    if (!selection.isEmpty())
+        showFrame();
+    emit selectionChanged();
+}
+
 void TSelect::deselectAll()
 {
     if (rubberBandVisible())

@@ -41,6 +41,8 @@ public:
 
     void selectAll();
     void deselectAll();
+    // Makes these marks the whole selection, framed.
+    void selectOnly(const QList<DElement *> &elements);
     // Records, as the pending action, an edit typed but not yet left.
     void recordOpenEdits();
     void deleteSelected();

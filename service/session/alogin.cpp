@@ -76,9 +76,15 @@ ALogin::ALogin()
     m_user = new NUser;
     connect(m_user, &NUser::onLogin, this, &ALogin::loginCallback);
 
-    // A session kept from the last run counts until a note call says otherwise.
-    if (NUser::hasSession())
-        s.loggedIn = true;
+    // A session kept from the last run counts until a note call says
+    // otherwise; the keyring may hand it back only later.
+    AppSettings::instance()->whenLongAuthTokenKnown(this, [this] {
+        if (!NUser::hasSession() || state().loggedIn)
+            return;
+        state().loggedIn = true;
+        // Late, the window is up already and must show the user.
+        emit userIsLoggedIn();
+    });
     startBootstrap();
 }
 

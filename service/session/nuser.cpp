@@ -47,15 +47,19 @@ NUser::NUser(QObject *parent)
     connect(m_request, &NRequest::socketCreated, this,
             [this](QAbstractSocket *socket) { NCore::setSslProxyFor(socket, m_host); });
     connect(m_request, &NRequest::finished, this, &NUser::onFinished);
-    AppSettings *settings = AppSettings::instance();
-    if (settings->hasLongAuthToken() && settings->hasNoteUrl()) {
+    // The kept session comes back once the keyring has answered; start-up
+    // and a login of the user's own go on meanwhile.
+    AppSettings::instance()->whenLongAuthTokenKnown(this, [] {
+        AppSettings *settings = AppSettings::instance();
         Session &s = session();
+        if (s.sessionValid || !settings->hasLongAuthToken() || !settings->hasNoteUrl())
+            return;
         s.authToken = settings->longAuthToken().toUtf8();
         s.sessionValid = true;
         s.noteStoreUrl = settings->noteUrl().toUtf8();
         qDebug().noquote() << "AuthToken: ";
         qDebug().noquote() << QStringLiteral("NoteURL:   ") + QString::fromUtf8(s.noteStoreUrl);
-    }
+    });
 }
 
 NUser::~NUser()
@@ -240,9 +244,9 @@ void NUser::acceptSession()
         settings->setLongAuthToken(QString::fromUtf8(s.authToken));
         settings->setNoteUrl(QString::fromUtf8(s.noteStoreUrl));
         settings->setPremium(result.user.privilege == 3);
-    } else if (settings->hasLongAuthToken()) {
+    } else {
         // Not staying signed in: a token kept by an earlier session must not
-        // outlive this login.
+        // outlive this login, also one the keyring has not handed back yet.
         settings->removeLongAuthToken();
     }
     recordSession();

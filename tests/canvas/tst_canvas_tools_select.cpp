@@ -1,6 +1,7 @@
 #include "toolsfixture.h"
 
 #include "canvas/tools/tarrow.h"
+#include "canvas/tools/tcolor.h"
 #include "canvas/tools/tselect.h"
 #include "canvas/tools/ttext.h"
 #include "document/aaction.h"
@@ -271,6 +272,25 @@ private slots:
         QCOMPARE(s.rect->boundingRect(), before);
         s.view->redo();
         QCOMPARE(s.rect->boundingRect(), before.translated(30, 20));
+    }
+
+    // After a paste the copies are what a drag takes, not the original.
+    void pasteSelectsTheCopies()
+    {
+        Scene s;
+        s.click(s.inside(s.rect));
+        s.view->copySelection();
+        const QRectF original = s.rect->boundingRect();
+        s.view->paste();
+        DElement *copy = s.doc->elements.last();
+        QVERIFY(copy != s.rect);
+        QCOMPARE(s.select->selectedElements(), QList<DElement *>{copy});
+        QVERIFY(s.select->frameVisible());
+        const QRectF placed = copy->boundingRect();
+        const QPointF from = s.inside(s.rect) + QPointF(10, 10);
+        s.drag(from, {from + QPointF(10, 0), from + QPointF(40, 30)});
+        QCOMPARE(s.rect->boundingRect(), original);
+        QCOMPARE(copy->boundingRect(), placed.translated(40, 30));
     }
 
     // Every kind of mark moves with a drag, is shown where it goes on the
@@ -640,6 +660,20 @@ private slots:
         s.view->redo();
         QCOMPARE(s.hiliter->strokeColor.rgb(), QColor(Qt::red).rgb());
         QCOMPARE(s.hiliter->strokeColor.alpha(), 128);
+    }
+
+    void recolourFromTheOpenPopoutIsOneUndoStep()
+    {
+        Scene s;
+        s.click(s.inside(s.rect));
+        VColorPicker *picker = s.panel->colorPicker();
+        picker->button()->click();
+        QVERIFY(picker->isPopoutVisible());
+        picker->swatchNamed("Blue")->button()->click();
+        QCOMPARE(s.rect->strokeColor.rgb(), QRgb(0xff1977ff));
+        QCOMPARE(s.undoCount(), 1);
+        s.view->undo();
+        QCOMPARE(s.rect->strokeColor.rgb(), QColor(Qt::red).rgb());
     }
 
     void resizeSelection()

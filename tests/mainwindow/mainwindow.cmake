@@ -11,3 +11,18 @@ brovix_test(tst_mainwindow_program SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_pro
             AREAS)
 # It runs the program itself, so building it alone must build that too.
 add_dependencies(tst_mainwindow_program brovix)
+# What a new user meets in the built program: quitting, the tray, the page,
+# the keys (a tray host of its own for the tray).
+brovix_test(tst_mainwindow_program_user SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_program_user.cpp
+            ${BROVIX_TEST_DIR}/programdriver.h X11 TIMEOUT 300)
+add_dependencies(tst_mainwindow_program_user brovix)
+# A session kept from the last run with a keyring that answers late: a
+# Secret Service of the test's own (python3 with dbus and GLib) on a
+# private session bus.
+find_program(BX_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+brovix_test(tst_mainwindow_program_keyring SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_program_keyring.cpp
+            ${BROVIX_TEST_DIR}/programdriver.h X11 TIMEOUT 120)
+target_compile_definitions(tst_mainwindow_program_keyring PRIVATE
+                           BX_SYSTEM_PYTHON="${BX_SYSTEM_PYTHON}"
+                           BX_LATE_KEYRING="${BROVIX_TEST_DIR}/late_secret_service.py")
+add_dependencies(tst_mainwindow_program_keyring brovix)

@@ -158,12 +158,14 @@ void TstCropResizeBar::resizeSetUp_data()
     QTest::addColumn<bool>("widthDriven");
     QTest::addColumn<int>("slider");
     QTest::addColumn<QSize>("labels");
-    // On 800 x 600: 417 / 800 = 0.52 -> 52 % of 800 = 416, 416 / 2.085 = 199.
-    QTest::newRow("wide") << QSize(417, 200) << true << 52 << QSize(416, 199);
-    // 400 / 600 = 0.67 -> 66 % of 600 = 396, 396 x 0.75 = 297.
-    QTest::newRow("tall") << QSize(300, 400) << false << 66 << QSize(297, 396);
+    // On 800 x 600: 417 / 800 = 0.52 -> 52 %; the handle's whole percent
+    // is no move, so the labels keep the document's size.
+    QTest::newRow("wide") << QSize(417, 200) << true << 52 << QSize(417, 200);
+    // 400 / 600 = 0.67 -> 66 %.
+    QTest::newRow("tall") << QSize(300, 400) << false << 66 << QSize(300, 400);
+    QTest::newRow("small") << QSize(250, 200) << false << 33 << QSize(250, 200);
     QTest::newRow("same fraction") << QSize(400, 300) << true << 50 << QSize(400, 300);
-    QTest::newRow("above the range") << QSize(4000, 1000) << true << 200 << QSize(1600, 400);
+    QTest::newRow("above the range") << QSize(4000, 1000) << true << 200 << QSize(4000, 1000);
 }
 
 void TstCropResizeBar::resizeSetUp()
@@ -215,9 +217,10 @@ void TstCropResizeBar::applyResizeUsesLabels()
     QSignalSpy resize(b.bar, &VCropResizeBar::doResize);
     QSignalSpy hideResize(b.bar, &VCropResizeBar::hideResizeWindow);
     QSignalSpy arrow(b.bar, &VCropResizeBar::ChangeToolToArrow);
+    // Applied untouched, the document keeps its size.
     b.bar->onResize();
     QCOMPARE(resize.count(), 1);
-    QCOMPARE(resize.at(0).at(0).toRect(), QRect(0, 0, 416, 199));
+    QCOMPARE(resize.at(0).at(0).toRect(), QRect(0, 0, 417, 200));
     QCOMPARE(hideResize.count(), 1);
     QCOMPARE(arrow.count(), 1);
     QVERIFY(b.bar->isHidden());

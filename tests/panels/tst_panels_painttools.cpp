@@ -321,7 +321,8 @@ private slots:
         QCOMPARE(clicked.count() + changed.count(), 0);
         c->swatchNamed("Red")->button()->click();
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(changed.count(), 2);
+        // One pick is one change: the selection makes one edit of it.
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(tools.count(), 0);
         QVERIFY(!c->isPopoutVisible());
         QCOMPARE(c->color(), QColor(Qt::red));

@@ -68,6 +68,7 @@ private slots:
     void hoverBorderFades();
     void launchedByAppHidesEditor();
     void renamesShownDocument();
+    void focusLeftWithoutAPlaceSkipsTheEditor();
 };
 
 void TestTopBar::validation_data()
@@ -312,6 +313,21 @@ void TestTopBar::renamesShownDocument()
     QCOMPARE(doc->title(), QStringLiteral("Quarterly Report"));
     QVERIFY(doc->dirty);
     QCOMPARE(w->windowTitle(), QStringLiteral("Brovix - Quarterly Report"));
+}
+
+// When the widget with the keys goes away (as the page's view does while the
+// window is hidden and shown again), Qt hands them along the focus chain:
+// never to the title editor, which only a click opens.
+void TestTopBar::focusLeftWithoutAPlaceSkipsTheEditor()
+{
+    BarWindow b;
+    QVERIFY(b.ready());
+    b.other->hide();
+    QCoreApplication::processEvents();
+    QVERIFY(!b.edit()->hasFocus());
+    // A click still opens it for editing.
+    QTest::mouseClick(b.edit(), Qt::LeftButton);
+    QTRY_VERIFY(b.edit()->hasFocus());
 }
 
 QTEST_MAIN(TestTopBar)

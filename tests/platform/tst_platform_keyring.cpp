@@ -36,12 +36,14 @@ private slots:
     {
         KeychainTokenStore store(QStringLiteral("BrovixTest"));
         QString v;
-        QCOMPARE(store.read(QStringLiteral("kLongAuthToken"), &v), TokenStore::NotFound);
-        QVERIFY2(store.write(QStringLiteral("kLongAuthToken"), QStringLiteral("S=s1:U=1:H=abc")), qPrintable(store.lastError()));
-        QCOMPARE(store.read(QStringLiteral("kLongAuthToken"), &v), TokenStore::Found);
+        QCOMPARE(readAnswer(store, QStringLiteral("kLongAuthToken"), &v), TokenStore::NotFound);
+        QVERIFY2(writeAnswer(store, QStringLiteral("kLongAuthToken"), QStringLiteral("S=s1:U=1:H=abc")),
+                 qPrintable(store.lastError()));
+        QCOMPARE(readAnswer(store, QStringLiteral("kLongAuthToken"), &v), TokenStore::Found);
         QCOMPARE(v, QStringLiteral("S=s1:U=1:H=abc"));
-        QVERIFY(store.remove(QStringLiteral("kLongAuthToken")));
-        QCOMPARE(store.read(QStringLiteral("kLongAuthToken"), &v), TokenStore::NotFound);
+        QVERIFY(removeAnswer(store, QStringLiteral("kLongAuthToken")));
+        QCOMPARE(readAnswer(store, QStringLiteral("kLongAuthToken"), &v), TokenStore::NotFound);
+        QCOMPARE(store.pendingRequests(), 0);
     }
 
     void settingsKeepTheTokenInTheKeyring()
@@ -50,10 +52,14 @@ private slots:
         TokenStore::setInstance(nullptr);  // the real keyring
         AppSettings::resetForTesting();
         AppSettings::instance()->setLongAuthToken(token);
+        // The marker is written once the keyring has taken the token.
+        QTRY_COMPARE_WITH_TIMEOUT(AppSettings::instance()->settings()->value("kLongAuthToken").toString(),
+                                  QStringLiteral("keyring:secret-service"), 15000);
         AppSettings::instance()->sync();
         AppSettings::resetForTesting();
 
-        QVERIFY(AppSettings::instance()->hasLongAuthToken());
+        // The keyring answers later; until then the token is not known.
+        QTRY_VERIFY_WITH_TIMEOUT(AppSettings::instance()->hasLongAuthToken(), 15000);
         QCOMPARE(AppSettings::instance()->longAuthToken(), token);
 
         // Neither the settings nor the keyring's own files hold it in clear.
@@ -73,7 +79,7 @@ private slots:
         AppSettings::resetForTesting();
         QVERIFY(!AppSettings::instance()->hasLongAuthToken());
         KeychainTokenStore store;
-        QCOMPARE(store.read(QStringLiteral("kLongAuthToken"), nullptr), TokenStore::NotFound);
+        QCOMPARE(readAnswer(store, QStringLiteral("kLongAuthToken"), nullptr), TokenStore::NotFound);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/tokenanswers.h"
 #include "tests/support/urlrecorder.h"
 
 namespace {
@@ -203,12 +204,12 @@ private slots:
     void keyringWithoutBusIsUnavailable()
     {
         QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty());
-        KeychainTokenStore store(QStringLiteral("BrovixTest"), 5000);
+        KeychainTokenStore store(QStringLiteral("BrovixTest"));
         QElapsedTimer t;
         t.start();
         QString v;
-        QVERIFY(store.read(QStringLiteral("k"), &v) != TokenStore::Found);
-        QVERIFY(!store.write(QStringLiteral("k"), QStringLiteral("secret-value")));
+        QVERIFY(readAnswer(store, QStringLiteral("k"), &v, 10000) != TokenStore::Found);
+        QVERIFY(!writeAnswer(store, QStringLiteral("k"), QStringLiteral("secret-value"), 10000));
         QVERIFY(t.elapsed() < 11000);
         const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         QDirIterator it(config, QDir::Files, QDirIterator::Subdirectories);

@@ -352,9 +352,12 @@ private slots:
         QCOMPARE(bench.loginWith(password()), log_ok);
         const QByteArray token = NUser::authToken();
         QVERIFY(!token.isEmpty());
+        // The settings hold the marker once the keyring's answer is in.
+        QTRY_COMPARE_WITH_TIMEOUT(AppSettings::instance()->settings()->value("kLongAuthToken").toString(),
+                                  QStringLiteral("keyring:secret-service"), 15000);
         QString stored;
         KeychainTokenStore keyring;
-        QCOMPARE(keyring.read(QStringLiteral("kLongAuthToken"), &stored), TokenStore::Found);
+        QCOMPARE(readAnswer(keyring, QStringLiteral("kLongAuthToken"), &stored), TokenStore::Found);
         QCOMPARE(stored.toUtf8(), token);
         ALogin::resetForTesting();
         AppSettings::instance()->sync();

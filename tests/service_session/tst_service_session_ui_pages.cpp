@@ -115,6 +115,28 @@ private slots:
         QVERIFY(!form.loginButton()->isEnabled());
     }
 
+    // Shown, the form has the keys where the user types first: the name, or
+    // the password when the name is kept.
+    void focusWhereTheUserTypesFirst_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("inPassword");
+        QTest::newRow("no name kept") << QString() << false;
+        QTest::newRow("name kept") << QStringLiteral("stored-ann") << true;
+    }
+    void focusWhereTheUserTypesFirst()
+    {
+        QFETCH(QString, kept);
+        QFETCH(bool, inPassword);
+        ALogin::setCredentials(kept, QString());
+        VLoginWidget form(false);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *wanted = inPassword ? form.passwordField() : form.usernameField();
+        QTRY_VERIFY(wanted->hasFocus());
+    }
+
     void formRows_data()
     {
         QTest::addColumn<bool>("revoked");

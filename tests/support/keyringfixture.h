@@ -8,6 +8,33 @@
 #include <QtTest>
 
 #include "platform/tokenstore.h"
+#include "tokenanswers.h"
+
+// Starts a session bus of a test's own in bus and makes it this process's
+// (DBUS_SESSION_BUS_ADDRESS); its address, or empty with why set.
+inline QByteArray startSessionBus(QProcess &bus, QString *why)
+{
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!bus.waitForStarted(5000)) {
+        *why = QStringLiteral("dbus-daemon did not start");
+        return QByteArray();
+    }
+    QByteArray address;
+    QElapsedTimer t;
+    t.start();
+    while (!address.contains('\n') && t.elapsed() < 5000) {
+        bus.waitForReadyRead(100);
+        address += bus.readAllStandardOutput();
+    }
+    address = address.trimmed();
+    if (address.isEmpty()) {
+        *why = QStringLiteral("dbus-daemon gave no address");
+        return QByteArray();
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    return address;
+}
 
 // A real Secret Service for a test: a session bus of its own and a keyring
 // daemon on it, both started here and stopped by stop(). The test process
@@ -26,24 +53,10 @@ public:
             m_reason = QStringLiteral("dbus-daemon or gnome-keyring-daemon is not installed");
             return false;
         }
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_bus.waitForStarted(5000)) {
-            m_reason = QStringLiteral("dbus-daemon did not start");
+        const QByteArray address = startSessionBus(m_bus, &m_reason);
+        if (address.isEmpty())
             return false;
-        }
-        QByteArray address;
         QElapsedTimer t;
-        t.start();
-        while (!address.contains('\n') && t.elapsed() < 5000) {
-            m_bus.waitForReadyRead(100);
-            address += m_bus.readAllStandardOutput();
-        }
-        address = address.trimmed();
-        if (address.isEmpty()) {
-            m_reason = QStringLiteral("dbus-daemon gave no address");
-            return false;
-        }
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -61,11 +74,11 @@ public:
         m_keyring.closeWriteChannel();
 
         // The daemon takes its bus name a moment after it starts.
-        KeychainTokenStore probe(QStringLiteral("BrovixKeyringProbe"), 3000);
+        KeychainTokenStore probe(QStringLiteral("BrovixKeyringProbe"));
         t.restart();
         while (t.elapsed() < 15000) {
-            if (probe.write(QStringLiteral("probe"), QStringLiteral("1"))) {
-                probe.remove(QStringLiteral("probe"));
+            if (writeAnswer(probe, QStringLiteral("probe"), QStringLiteral("1"), 3000)) {
+                removeAnswer(probe, QStringLiteral("probe"), 3000);
                 return true;
             }
             QTest::qWait(200);

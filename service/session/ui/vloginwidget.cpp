@@ -100,6 +100,15 @@ VLoginWidget::VLoginWidget(bool revoked, QWidget *parent)
     layout->addSpacing(15);
 }
 
+void VLoginWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // What the user types first goes into the form: the name, or with a
+    // name kept from last time, the password.
+    if (!m_username->hasFocus() && !m_password->hasFocus())
+        (m_username->text().isEmpty() ? m_username : m_password)->setFocus(Qt::OtherFocusReason);
+}
+
 VLoginWidget::~VLoginWidget() = default;
 
 QUrl VLoginWidget::webPageUrl(const QString &path)

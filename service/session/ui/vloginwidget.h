@@ -40,6 +40,9 @@ public slots:
     void onResetPassword();
     void showChineseLogo();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void onValidateInputs();
     void onStayLogin(int state);
