@@ -1,0 +1,198 @@
+#include "canvas/steppedpicture.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTimer>
+
+#include "document/dbrovix.h"
+#include "document/delement.h"
+#include "document/doclimits.h"
+#include "elements/cachedlook.h"
+
+namespace {
+
+// Every item of the document's marks, with the element it belongs to and
+// its place among that element's items.
+QHash<QGraphicsItem *, QPair<DElement *, int>> itemsOfMarks(const DBrovix *document)
+{
+    QHash<QGraphicsItem *, QPair<DElement *, int>> marks;
+    for (DElement *element : qAsConst(document->elements)) {
+        const QList<QGraphicsItem *> items = element->items();
+        for (int i = 0; i < items.size(); ++i)
+            marks.insert(items.at(i), { element, i });
+    }
+    return marks;
+}
+
+} // namespace
+
+SteppedPicture::SteppedPicture(QGraphicsScene *scene_, DBrovix *document_, QObject *parent)
+    : QObject(parent)
+    , scene(scene_)
+    , document(document_)
+{
+}
+
+bool SteppedPicture::start()
+{
+    if (!scene || !document)
+        return false;
+    const QRectF bounds = document->bounds;
+    // Bounds no picture can have give none, not an overflow or gigabytes.
+    const QSize size = renderSizeFor(bounds);
+    if (size.isEmpty())
+        return false;
+    image = QImage(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    toImage = QTransform::fromScale(size.width() / bounds.width(), size.height() / bounds.height());
+    toImage.translate(-bounds.x(), -bounds.y());
+    // Only the document's own marks, in the order the scene stacks them:
+    // the tools' frames, handles and bands are not part of the picture.
+    const QHash<QGraphicsItem *, QPair<DElement *, int>> marks = itemsOfMarks(document);
+    const QList<QGraphicsItem *> stacked = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : stacked) {
+        const auto found = marks.constFind(item);
+        if (found != marks.constEnd())
+            order.append({ found->first, found->second });
+    }
+    connect(scene, &QGraphicsScene::changed, this, &SteppedPicture::sceneChanged);
+    schedule();
+    return true;
+}
+
+void SteppedPicture::finishNow()
+{
+    if (finished)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    drawNext(-1, clock);
+    if (!changed.isEmpty())
+        drawAgain(changed);
+    changed = QRegion();
+    settled = true;
+    step();
+}
+
+void SteppedPicture::schedule()
+{
+    if (scheduled || finished)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (scheduled)
+            step();
+    });
+}
+
+void SteppedPicture::step()
+{
+    scheduled = false;
+    if (finished)
+        return;
+    if (!scene || !document) {
+        image = QImage();
+        order.clear();
+        changed = QRegion();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budget = qint64(stepMilliseconds) * 1000000;
+    drawNext(budget, clock);
+    // What changed after it was drawn, a part at a time.
+    while (next >= order.size() && !changed.isEmpty() && clock.nsecsElapsed() < budget) {
+        const QRect box = changed.boundingRect();
+        const QRect part(box.left(), box.top(), box.width(), qMax(16, qMin(box.height(), 256)));
+        drawAgain(changed.intersected(part));
+        changed -= part;
+    }
+    const bool left = next < order.size() || !changed.isEmpty();
+    if (left || !settled) {
+        if (!left)
+            settled = true;
+        schedule();
+        return;
+    }
+    finished = true;
+    order.clear();
+    if (scene)
+        disconnect(scene, &QGraphicsScene::changed, this, &SteppedPicture::sceneChanged);
+    emit done();
+}
+
+void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &clock)
+{
+    if (image.isNull() || !scene)
+        return;
+    QPainter painter(&image);
+    if (!filled) {
+        painter.fillRect(image.rect(), Qt::white);
+        filled = true;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    while (next < order.size() && (untilNanoseconds < 0 || clock.nsecsElapsed() < untilNanoseconds)) {
+        const Entry &entry = order.at(next++);
+        if (!entry.element)
+            continue;
+        const QList<QGraphicsItem *> items = entry.element->items();
+        if (entry.index < items.size() && items.at(entry.index)->scene() == scene)
+            drawItem(painter, items.at(entry.index));
+    }
+}
+
+void SteppedPicture::drawAgain(const QRegion &area)
+{
+    if (area.isEmpty() || image.isNull() || !scene || !document)
+        return;
+    const QHash<QGraphicsItem *, QPair<DElement *, int>> marks = itemsOfMarks(document);
+    const QRect box = area.boundingRect();
+    const QRectF sceneArea = toImage.inverted().mapRect(QRectF(box)).adjusted(-1, -1, 1, 1);
+    const QList<QGraphicsItem *> found = scene->items(sceneArea, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    QPainter painter(&image);
+    painter.setClipRegion(area);
+    painter.fillRect(box, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (QGraphicsItem *item : found) {
+        if (marks.contains(item))
+            drawItem(painter, item);
+    }
+}
+
+void SteppedPicture::drawItem(QPainter &painter, QGraphicsItem *item)
+{
+    if (!item->isVisible())
+        return;
+    painter.save();
+    painter.setTransform(item->sceneTransform() * toImage);
+    painter.setOpacity(item->effectiveOpacity());
+    // A mark's shadow is its effect's: drawn from the picture the view
+    // keeps when the scale is the same.
+    if (auto *look = qobject_cast<CachedLookEffect *>(item->graphicsEffect())) {
+        look->paintItem(&painter);
+    } else {
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        option.rect = option.exposedRect.toAlignedRect();
+        option.state = QStyle::State_None;
+        item->paint(&painter, &option, nullptr);
+    }
+    painter.restore();
+}
+
+void SteppedPicture::sceneChanged(const QList<QRectF> &areas)
+{
+    if (finished || image.isNull())
+        return;
+    for (const QRectF &area : areas) {
+        // Antialiased edges and shadows reach a few pixels past an item's
+        // rectangle.
+        const QRect moved = toImage.mapRect(area).toAlignedRect().adjusted(-4, -4, 4, 4);
+        changed += moved.intersected(image.rect());
+    }
+    settled = false;
+    schedule();
+}
