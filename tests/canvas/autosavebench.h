@@ -132,6 +132,16 @@ inline bool writtenAndAlone(DBrovix *doc)
     return files.size() == 1 && QFileInfo(doc->fileDocument->path()).fileName() == files.first();
 }
 
+// The process's resident memory now.
+inline double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
 inline double threadCpuSeconds()
 {
     timespec t {};

@@ -238,15 +238,6 @@ BENCHMARK(BM_FirstAutosaveOfNewPage_4KPhotoEveryKindAnd200Filled_Goal100ms)
 // The memory a 4K capture holds, shown and painted on a page, before its
 // first autosave and once the file is written: the save leaves no second
 // full-size picture behind.
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
-
 void BM_ResidentMemoryAroundFirstAutosave_4KPhoto(benchmark::State &state)
 {
     double before = 0, after = 0;

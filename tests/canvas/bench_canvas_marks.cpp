@@ -36,15 +36,6 @@ QPixmap photoOfSize(const QSize &size)
     return *picture;
 }
 
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
-
 double peakResidentMegabytes()
 {
     rusage usage {};
