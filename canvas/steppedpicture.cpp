@@ -14,6 +14,11 @@
 
 namespace {
 
+// Rows of the picture filled, or of a large mark drawn, in one go.
+const int kBandRows = 256;
+// A mark reaching over more pixels than this is drawn in bands.
+const qint64 kLargeItemPixels = 2000000;
+
 // Every item of the document's marks, with the element it belongs to and
 // its place among that element's items.
 QHash<QGraphicsItem *, QPair<DElement *, int>> itemsOfMarks(const DBrovix *document)
@@ -64,6 +69,13 @@ bool SteppedPicture::start()
     return true;
 }
 
+QImage SteppedPicture::takePicture()
+{
+    QImage taken;
+    taken.swap(image);
+    return taken;
+}
+
 void SteppedPicture::finishNow()
 {
     if (finished)
@@ -104,13 +116,13 @@ void SteppedPicture::step()
     const qint64 budget = qint64(stepMilliseconds) * 1000000;
     drawNext(budget, clock);
     // What changed after it was drawn, a part at a time.
-    while (next >= order.size() && !changed.isEmpty() && clock.nsecsElapsed() < budget) {
+    while (filledRows >= image.height() && next >= order.size() && !changed.isEmpty() && clock.nsecsElapsed() < budget) {
         const QRect box = changed.boundingRect();
         const QRect part(box.left(), box.top(), box.width(), qMax(16, qMin(box.height(), 256)));
         drawAgain(changed.intersected(part));
         changed -= part;
     }
-    const bool left = next < order.size() || !changed.isEmpty();
+    const bool left = filledRows < image.height() || next < order.size() || !changed.isEmpty();
     if (left || !settled) {
         if (!left)
             settled = true;
@@ -128,19 +140,42 @@ void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &cloc
 {
     if (image.isNull() || !scene)
         return;
+    const auto timeLeft = [&] { return untilNanoseconds < 0 || clock.nsecsElapsed() < untilNanoseconds; };
     QPainter painter(&image);
-    if (!filled) {
-        painter.fillRect(image.rect(), Qt::white);
-        filled = true;
+    // The white ground and a mark as large as the picture (the background)
+    // are drawn a band of rows at a time.
+    while (filledRows < image.height() && timeLeft()) {
+        const QRect band(0, filledRows, image.width(), qMin(kBandRows, image.height() - filledRows));
+        painter.fillRect(band, Qt::white);
+        filledRows = band.bottom() + 1;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    while (next < order.size() && (untilNanoseconds < 0 || clock.nsecsElapsed() < untilNanoseconds)) {
-        const Entry &entry = order.at(next++);
-        if (!entry.element)
-            continue;
-        const QList<QGraphicsItem *> items = entry.element->items();
-        if (entry.index < items.size() && items.at(entry.index)->scene() == scene)
-            drawItem(painter, items.at(entry.index));
+    while (filledRows >= image.height() && next < order.size() && timeLeft()) {
+        const Entry &entry = order.at(next);
+        QGraphicsItem *item = nullptr;
+        if (entry.element) {
+            const QList<QGraphicsItem *> items = entry.element->items();
+            if (entry.index < items.size() && items.at(entry.index)->scene() == scene)
+                item = items.at(entry.index);
+        }
+        const QRect reach = item ? (item->sceneTransform() * toImage).mapRect(item->boundingRect()).toAlignedRect()
+                                       .intersected(image.rect())
+                                 : QRect();
+        if (item && qint64(reach.width()) * reach.height() > kLargeItemPixels) {
+            const int top = qMax(reach.top(), itemRows);
+            const QRect band(reach.left(), top, reach.width(), qMin(kBandRows, reach.bottom() + 1 - top));
+            painter.save();
+            painter.setClipRect(band);
+            drawItem(painter, item);
+            painter.restore();
+            itemRows = band.bottom() + 1;
+            if (itemRows <= reach.bottom())
+                continue;
+        } else if (item) {
+            drawItem(painter, item);
+        }
+        ++next;
+        itemRows = 0;
     }
 }
 

@@ -34,8 +34,9 @@ public:
     // Draws all that is left at once, for a save that must be done now.
     void finishNow();
     bool isDone() const { return finished; }
-    // Still drawing, or null when the scene or document went meanwhile.
-    QImage picture() const { return image; }
+    // Hands the picture over (null when the scene or document went
+    // meanwhile): nothing here holds it afterwards.
+    QImage takePicture();
 
     // The longest a step draws before it lets the events in.
     static const int stepMilliseconds = 6;
@@ -65,7 +66,9 @@ private:
     QTransform toImage;
     QList<Entry> order;
     int next = 0;
-    bool filled = false;
+    // Rows filled white so far, and of the large mark being drawn in bands.
+    int filledRows = 0;
+    int itemRows = 0;
     QRegion changed;
     bool scheduled = false;
     // No change has come in since the last step drew: a change made before

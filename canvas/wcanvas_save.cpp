@@ -212,7 +212,7 @@ void WCanvas::beginWrite(const std::shared_ptr<SaveInProgress> &job)
 {
     job->encoding = true;
     if (job->picture) {
-        const QImage picture = job->picture->picture();
+        const QImage picture = job->picture->takePicture();
         job->write->content.rendered = picture;
         if (job->attempt)
             job->attempt->setPreviewFrom(picture);

@@ -11,7 +11,7 @@
 namespace {
 
 // Enough for every mark of a large document at the scale it is viewed at.
-const qint64 kBudget = 96 * 1024 * 1024;
+const qint64 kBudget = 64 * 1024 * 1024;
 // A picture larger than this (a huge mark, a deep zoom) is never kept:
 // only the part on the device is drawn, for one paint.
 const qint64 kLargestPicture = 2048 * 2048;
@@ -206,9 +206,10 @@ void CachedLookEffect::paintItem(QPainter *painter, bool forView)
         }
         drawn = render(linear, within);
         // What is being typed changes with no change of look (the cursor
-        // blinks): it is drawn anew each time. The document's picture at
-        // another scale does not take the view's away.
-        if (!large && !item->hasFocus() && (forView || picture.isNull())) {
+        // blinks): it is drawn anew each time. Only the view keeps its
+        // pictures, for the marks it shows: the document's picture draws
+        // every mark, and would fill the budget with marks nobody sees.
+        if (!large && !item->hasFocus() && forView) {
             madeFor = now;
             madeAt = linear;
             keep(drawn);
