@@ -139,9 +139,15 @@ public slots:
     void stopAutoave();
     // Saves now and returns once the file is written (or failed).
     void updateAutosave();
-    // The autosave timer's save: only rendering the picture and taking the
-    // document's tree hold the GUI thread; the file is encoded and written
-    // on a worker thread and recorded when that is done.
+    // Begins a save unless one is under way and draws its picture at once;
+    // the file is written on a worker thread. waitForSave() waits for the
+    // save under way, if any, and records how it went.
+    void beginSaveNow();
+    void waitForSave();
+    // The autosave timer's save: the document's tree is taken at once, its
+    // picture drawn between events in steps of a few milliseconds, and the
+    // file encoded and written on a worker thread and recorded when that is
+    // done. A save still under way is left to go on.
     void autosaveInBackground();
     void saveChangesToJandroveFile();
     void onSaveToJandrove();
@@ -208,11 +214,17 @@ private:
     void refuseSaveBack(const QString &reason);
     bool writeExportImage(const QString &path, const QString &extension);
     bool writeExportPdf(const QString &path);
+    struct SaveInProgress;
     // Starts a save of the document file; false when there is nothing to
     // save. Any save still running is finished first.
     bool beginAutosave();
     // Waits for the save under way, if any, and records its outcome.
     void finishBackgroundSave();
+    // The file of a save whose picture is drawn: encoded and written on a
+    // worker.
+    void beginWrite(const std::shared_ptr<SaveInProgress> &job);
+    void finishSaveOf(const std::shared_ptr<SaveInProgress> &job);
+    void recordSave(SaveInProgress &job);
 
     bool droppedIsLocal = false;
     bool dropBusy = false;
@@ -234,6 +246,5 @@ private:
     VZoomControls *zoomControls = nullptr;
     bool buildCanvas = true;
     bool autosaveFailing = false;
-    struct SaveInProgress;
     std::shared_ptr<SaveInProgress> saving;
 };

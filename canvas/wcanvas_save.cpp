@@ -24,6 +24,7 @@
 #include "app/utils.h"
 #include "canvas/bxcanvas.h"
 #include "canvas/canvashost.h"
+#include "canvas/steppedpicture.h"
 #include "canvas/tools/tselect.h"
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
@@ -137,8 +138,9 @@ private:
 
 } // namespace
 
-// A document file being written on a worker thread, with what is needed to
-// record the outcome afterwards.
+// A document file being saved: the document taken at once, its picture
+// drawn between events, then the file encoded and written on a worker
+// thread, with what is needed to record the outcome afterwards.
 struct WCanvas::SaveInProgress {
     QPointer<DBrovix> document;
     // The record the document was bound to before this save (its first
@@ -148,7 +150,9 @@ struct WCanvas::SaveInProgress {
     DFileDocument *previous = nullptr;
     QPointer<DFileDocument> attempt;
     QString oldPath;
-    QPixmap rendered;
+    // Drawn between events until the file is encoded.
+    QPointer<SteppedPicture> picture;
+    bool encoding = false;
     bool typing = false;
     std::shared_ptr<DFileWrite> write;
     // Kept by the worker once the file is written or has failed.
@@ -171,13 +175,12 @@ bool WCanvas::beginAutosave()
     // Marks being dragged are written where the picture shows them.
     if (TSelect *select = canvas->selectionTool())
         select->applyMoveSoFar();
-    job->rendered = canvas->renderImage();
     const TypedTextForWriting typed(document);
     job->typing = typed.typing;
     document->setFileDocumentPath(newPath);
     job->attempt = document->fileDocument;
-    document->setRenderedPixmap(job->rendered);
-    job->write = job->attempt->beginSave();
+    job->write = job->attempt->beginSave(QImage());
+    saving = job;
     if (!job->write) {
         // A path that takes no document: nothing to write, reported as a
         // failed write.
@@ -185,16 +188,40 @@ bool WCanvas::beginAutosave()
         job->write->path = newPath;
         job->write->error = job->attempt->errorString();
         job->writing->set_value();
-        saving = job;
         return true;
     }
     // The document as it is now is what the file will hold: a change from
     // here on clears this again, so that the next autosave writes it.
     document->saved = true;
-    saving = job;
 
-    // The worker holds no picture of the GUI thread's (the job's pixmap
-    // stays here), only the write with its images.
+    // The picture is drawn between events; the file is encoded and written
+    // on a worker once it is done.
+    job->picture = new SteppedPicture(canvas->graphicsScene(), document, this);
+    const std::weak_ptr<SaveInProgress> watch = job;
+    connect(job->picture, &SteppedPicture::done, this, [this, watch] {
+        const std::shared_ptr<SaveInProgress> drawn = watch.lock();
+        if (drawn && drawn == saving && !drawn->encoding)
+            beginWrite(drawn);
+    });
+    if (!job->picture->start())
+        beginWrite(job);
+    return true;
+}
+
+void WCanvas::beginWrite(const std::shared_ptr<SaveInProgress> &job)
+{
+    job->encoding = true;
+    if (job->picture) {
+        const QImage picture = job->picture->takePicture();
+        job->write->content.rendered = picture;
+        if (job->attempt)
+            job->attempt->setPreviewFrom(picture);
+        // Its done() may be what runs this.
+        job->picture->deleteLater();
+        job->picture = nullptr;
+    }
+    // The worker holds no picture of the GUI thread's, only the write with
+    // its images; it encodes and compresses them.
     const std::weak_ptr<SaveInProgress> watch = job;
     const std::shared_ptr<DFileWrite> write = job->write;
     const std::shared_ptr<std::promise<void>> writing = job->writing;
@@ -202,17 +229,15 @@ bool WCanvas::beginAutosave()
         write->run();
         // Posted before the promise is kept: the page, which waits for the
         // promise before it goes, is still there to receive it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, watch] {
-                const std::shared_ptr<SaveInProgress> finished = watch.lock();
-                if (finished && finished == saving)
-                    finishBackgroundSave();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, watch] { finishSaveOf(watch.lock()); }, Qt::QueuedConnection);
         writing->set_value();
     });
-    return true;
+}
+
+void WCanvas::finishSaveOf(const std::shared_ptr<SaveInProgress> &job)
+{
+    if (job && job == saving)
+        finishBackgroundSave();
 }
 
 void WCanvas::finishBackgroundSave()
@@ -220,26 +245,35 @@ void WCanvas::finishBackgroundSave()
     if (!saving)
         return;
     const std::shared_ptr<SaveInProgress> job = saving;
+    if (job->picture && !job->encoding) {
+        // Asked for now: the rest of the picture is drawn at once.
+        job->picture->finishNow();
+        if (!job->encoding)
+            beginWrite(job);
+    }
     saving.reset();
     job->written.wait();
+    recordSave(*job);
+}
 
-    DBrovix *doc = job->document;
-    DFileDocument *attempt = job->attempt;
+void WCanvas::recordSave(SaveInProgress &job)
+{
+    DBrovix *doc = job.document;
+    DFileDocument *attempt = job.attempt;
     if (!doc || !attempt || doc->fileDocument != attempt) {
         // The document went while its file was written; nothing is left to
         // bind, and the record it had belongs to no one.
-        delete job->previous;
+        delete job.previous;
         return;
     }
-    if (!attempt->finishSave(*job->write)) {
+    if (!attempt->finishSave(*job.write)) {
         // The previous file is still whole; the document goes back to its
         // record, so that it stays the one a later save or discard replaces,
         // and a document never saved keeps no path to a file that is not
-        // there. The picture stays with it for the drag-out label.
-        qWarning().noquote() << "autosave failed:" << job->write->path << attempt->errorString();
+        // there. That record keeps its picture for the drag-out label.
+        qWarning().noquote() << "autosave failed:" << job.write->path << attempt->errorString();
         const QString reason = attempt->errorString();
-        doc->restoreFileDocument(job->previous);
-        doc->setRenderedPixmap(job->rendered);
+        doc->restoreFileDocument(job.previous);
         delete attempt;
         doc->saved = false;
         // Told once: the timer retries every 30 seconds.
@@ -249,18 +283,18 @@ void WCanvas::finishBackgroundSave()
         }
         return;
     }
-    delete job->previous;
+    delete job.previous;
     if (autosaveFailing) {
         autosaveFailing = false;
         emit autosaveRecovered();
     }
     // The new file is complete before the old one goes; saves within the
     // same second share one name.
-    if (!job->oldPath.isEmpty() && job->oldPath != job->write->path)
-        QFile::remove(job->oldPath);
+    if (!job.oldPath.isEmpty() && job.oldPath != job.write->path)
+        QFile::remove(job.oldPath);
     // What is typed after this reaches the text only when the typing ends,
     // which records no change: the file is not up to date until then.
-    if (job->typing)
+    if (job.typing)
         doc->saved = false;
 }
 
@@ -270,9 +304,25 @@ void WCanvas::updateAutosave()
         finishBackgroundSave();
 }
 
+void WCanvas::beginSaveNow()
+{
+    if (!saving && !beginAutosave())
+        return;
+    const std::shared_ptr<SaveInProgress> job = saving;
+    if (job && job->picture && !job->encoding)
+        job->picture->finishNow();
+}
+
+void WCanvas::waitForSave()
+{
+    finishBackgroundSave();
+}
+
 void WCanvas::autosaveInBackground()
 {
-    beginAutosave();
+    // A save under way goes on; waiting for it here would hold the window.
+    if (!saving)
+        beginAutosave();
 }
 
 void WCanvas::onSave()

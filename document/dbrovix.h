@@ -96,13 +96,15 @@ public:
     // The document file's bytes.
     QByteArray encode(const QPixmap& rendered, bool png);
     // What the file holds, taken now; its bytes may be made on any thread.
-    DFileContent fileContent(const QPixmap& rendered);
+    DFileContent fileContent(const QImage& rendered);
     QByteArray encodeJpeg(const QPixmap& rendered);
     PngChunkContainer* buildPngContainer(const QPixmap& rendered);
     QByteArray backgroundResource(const QUuid& uuid) const;
 
     // Document tree (JSON in the "bxMf" chunk).
     QByteArray domJson(const QUuid& backgroundUuid);
+    // The same as values, which can be put into words on any thread.
+    QVariantMap domTree(const QUuid& backgroundUuid);
     QVariantMap writeDom();
     void writeBackgroundLayer(QVariantList& children, const QUuid& backgroundUuid);
     void writeAnnotationLayer(QVariantList& children);

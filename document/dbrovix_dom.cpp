@@ -66,13 +66,18 @@ bool lastElementFits(QList<DElement*>& elements, int countBefore, double& shadow
 
 QByteArray DBrovix::domJson(const QUuid& backgroundUuid)
 {
+    return serializeJsonMap(domTree(backgroundUuid));
+}
+
+QVariantMap DBrovix::domTree(const QUuid& backgroundUuid)
+{
     QVariantMap root = writeDom();
     QVariantList children;
     writeBackgroundLayer(children, backgroundUuid);
     writeAnnotationLayer(children);
     writeTextLayer(children);
     root.insert(kChildren, children);
-    return serializeJsonMap(root);
+    return root;
 }
 
 QVariantMap DBrovix::writeDom()
@@ -443,31 +448,32 @@ bool DBrovix::readChunks(const QByteArray& block)
     return true;
 }
 
-DFileContent DBrovix::fileContent(const QPixmap& rendered)
+DFileContent DBrovix::fileContent(const QImage& rendered)
 {
     DFileContent content;
     if (m_background) {
         content.backgroundUuid = QUuid::createUuid();
         content.background = m_background->storedPicture();
     }
-    content.rendered = rendered.toImage();
-    content.tree = domJson(content.backgroundUuid);
+    content.rendered = rendered;
+    // Put into words where the file is made: only the values are taken here.
+    content.treeValues = domTree(content.backgroundUuid);
     return content;
 }
 
 QByteArray DBrovix::encode(const QPixmap& rendered, bool png)
 {
-    return fileContent(rendered).bytes(png);
+    return fileContent(rendered.toImage()).bytes(png);
 }
 
 QByteArray DBrovix::encodeJpeg(const QPixmap& rendered)
 {
-    return fileContent(rendered).jpegForm();
+    return fileContent(rendered.toImage()).jpegForm();
 }
 
 PngChunkContainer* DBrovix::buildPngContainer(const QPixmap& rendered)
 {
-    return fileContent(rendered).pngContainer();
+    return fileContent(rendered.toImage()).pngContainer();
 }
 
 QByteArray DBrovix::backgroundResource(const QUuid& uuid) const

@@ -2,6 +2,7 @@
 
 #include "document/pngchunkcontainer.h"
 #include "document/storedpicture.h"
+#include "document/variantjson.h"
 
 QByteArray DFileContent::backgroundResource() const
 {
@@ -11,13 +12,18 @@ QByteArray DFileContent::backgroundResource() const
     return out;
 }
 
+QByteArray DFileContent::treeBytes() const
+{
+    return tree.isEmpty() ? serializeJsonMap(treeValues) : tree;
+}
+
 QByteArray DFileContent::jpegForm() const
 {
     // The background, when not yet encoded, is worked on beside the
     // rendered picture.
     StoredPicture::encodeSoon(background);
     QByteArray out = encodeJpg(rendered);
-    quint32 total = quint32(appendChunk(out, tree, kChunkDom));
+    quint32 total = quint32(appendChunk(out, treeBytes(), kChunkDom));
     if (background)
         total += quint32(appendChunk(out, backgroundResource(), kChunkResource));
     appendBigEndian(out, total);
@@ -29,7 +35,7 @@ PngChunkContainer* DFileContent::pngContainer() const
 {
     StoredPicture::encodeSoon(background);
     PngChunkContainer* container = PngChunkContainer::fromImage(rendered);
-    container->addChunk(tree, kChunkDom);
+    container->addChunk(treeBytes(), kChunkDom);
     if (background)
         container->addChunk(backgroundResource(), kChunkResource);
     return container;

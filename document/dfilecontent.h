@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QUuid>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -15,7 +16,9 @@ class StoredPicture;
 struct DFileContent
 {
     QImage rendered;
+    // The tree as words, or as the values they are made from.
     QByteArray tree;
+    QVariantMap treeValues;
     // The background's stored form and the identifier that pairs it with
     // the tree's bitmap node; null without a background.
     std::shared_ptr<StoredPicture> background;
@@ -23,6 +26,7 @@ struct DFileContent
 
     // The "bxRf" data: the identifier, then the stored picture.
     QByteArray backgroundResource() const;
+    QByteArray treeBytes() const;
     QByteArray jpegForm() const;
     // The caller owns the container.
     PngChunkContainer* pngContainer() const;

@@ -341,6 +341,11 @@ bool DFileDocument::save()
 
 std::shared_ptr<DFileWrite> DFileDocument::beginSave()
 {
+    return beginSave(pixmap()->toImage());
+}
+
+std::shared_ptr<DFileWrite> DFileDocument::beginSave(const QImage& rendered)
+{
     m_error.clear();
     const bool jpeg = hasJpegExtension(m_path);
     if (m_path.isEmpty() || (!jpeg && !hasPngExtension(m_path))) {
@@ -351,8 +356,18 @@ std::shared_ptr<DFileWrite> DFileDocument::beginSave()
     write->path = m_path;
     write->png = !jpeg;
     DBrovix* doc = document();
-    write->content = doc->fileContent(*pixmap());
+    write->content = doc->fileContent(rendered);
+    setPreviewFrom(rendered);
     return write;
+}
+
+void DFileDocument::setPreviewFrom(const QImage& picture)
+{
+    if (picture.isNull())
+        return;
+    // Sampled, not filtered: a few thousand pixels, made in no time.
+    const int width = qBound(1, qRound(picture.width() * double(previewHeight) / picture.height()), 4096);
+    m_preview = picture.scaled(width, previewHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 bool DFileDocument::finishSave(const DFileWrite& write)
@@ -371,6 +386,8 @@ bool DFileDocument::finishSave(const DFileWrite& write)
 void DFileWrite::run()
 {
     const QByteArray bytes = content.bytes(png);
+    // Encoded: nothing needs the full-size picture any longer.
+    content.rendered = QImage();
     makePathForFile(path);
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk) shows in write()'s count

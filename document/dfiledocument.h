@@ -2,6 +2,7 @@
 
 #include "document/dfilecontent.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -21,6 +22,7 @@ struct DFileWrite
     bool written = false;
     QString error;
 
+    // Encodes and writes; the full-size picture goes once it is encoded.
     void run();
 };
 
@@ -58,7 +60,15 @@ public:
     // a path that takes no document); finishSave records how the write
     // went, as save() does.
     std::shared_ptr<DFileWrite> beginSave();
+    // The same with the picture the file shows drawn by the caller.
+    std::shared_ptr<DFileWrite> beginSave(const QImage& rendered);
     bool finishSave(const DFileWrite& write);
+    // A small picture of what the file shows, previewHeight pixels high,
+    // from the picture a save was begun with (null before one): the record
+    // keeps no full-size copy of it, which is read back from the file.
+    QImage preview() const { return m_preview; }
+    void setPreviewFrom(const QImage& picture);
+    static const int previewHeight = 150;
     QString errorString() const;
 
     // How much of its file loadFile() could read.
@@ -89,5 +99,6 @@ private:
     bool m_saved = false;
     bool m_blank = false;
     QString m_error;
+    QImage m_preview;
     ReadState m_readState = ReadWhole;
 };

@@ -4,10 +4,11 @@
 #include "document/dbrovix.h"
 #include "document/domvalues.h"
 #include "document/pathdata.h"
+#include "elements/cachedlook.h"
 
 #include <QBrush>
+#include <QDataStream>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
 #include <QPen>
 #include <cmath>
@@ -247,11 +248,14 @@ void LArrow::rebuildGeometry()
 {
     if (!outlineItem) {
         outlineItem = new QGraphicsPathItem(nullptr);
-        auto* shadow = new QGraphicsDropShadowEffect;
-        shadow->setBlurRadius(4);
-        shadow->setOffset(0, 2);
-        shadow->setColor(QColor(0, 0, 0, 160));
-        outlineItem->setGraphicsEffect(shadow);
+        QGraphicsPathItem* item = outlineItem;
+        // Filled and shadowed once, and again only when the arrow changes.
+        outlineItem->setGraphicsEffect(new CachedLookEffect(item, { 4, QPointF(0, 2), QColor(0, 0, 0, 160) }, [item] {
+            QByteArray look;
+            QDataStream out(&look, QIODevice::WriteOnly);
+            out << item->path() << item->pen() << item->brush();
+            return look;
+        }));
         outlineItem->setPen(QPen(QColor(Qt::transparent)));
         outlineItem->setZValue(1);
     }

@@ -5,15 +5,17 @@
 #include "document/dbrovix.h"
 #include "document/domvalues.h"
 #include "elements/bxstamptextitem.h"
+#include "elements/cachedlook.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDataStream>
 #include <QFont>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
 #include <QGraphicsView>
 #include <QSvgRenderer>
+#include <QTextDocument>
 #include <QUuid>
 #include <cmath>
 
@@ -22,13 +24,29 @@ namespace {
 const QString kIdPrefix = QStringLiteral("com.jandrove.brovix.");
 const double kTwoPi = 6.283185307179586;
 
-QGraphicsDropShadowEffect* stampShadow()
+const ShadowLook kStampShadow { 4, QPointF(0, 2), QColor(0, 0, 0, 160) };
+
+// The ring is drawn from its picture and shadowed once, and again only when
+// it changes.
+CachedLookEffect* cachedRingLook(QGraphicsSvgItem* item)
 {
-    auto* shadow = new QGraphicsDropShadowEffect;
-    shadow->setBlurRadius(4);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 160));
-    return shadow;
+    return new CachedLookEffect(item, kStampShadow, [item] {
+        QByteArray look;
+        QDataStream out(&look, QIODevice::WriteOnly);
+        out << item->elementId() << item->boundingRect() << quint64(quintptr(item->renderer()));
+        return look;
+    });
+}
+
+CachedLookEffect* cachedLabelLook(BxStampTextItem* item)
+{
+    return new CachedLookEffect(item, kStampShadow, [item] {
+        QByteArray look;
+        QDataStream out(&look, QIODevice::WriteOnly);
+        out << item->toPlainText() << item->document()->revision() << item->font() << item->defaultTextColor() << item->textWidth() << item->boundingRect()
+            << qint32(item->side());
+        return look;
+    });
 }
 
 int defaultSideAngle(int side)
@@ -176,8 +194,8 @@ void LStamp::createItems()
     labelItem->setZValue(3);
     labelItem->hide();
 
-    ringItem->setGraphicsEffect(stampShadow());
-    labelItem->setGraphicsEffect(stampShadow());
+    ringItem->setGraphicsEffect(cachedRingLook(ringItem));
+    labelItem->setGraphicsEffect(cachedLabelLook(labelItem));
 }
 
 void LStamp::rebuildGeometry()

@@ -4,10 +4,11 @@
 #include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "elements/bxgraphicstextitem.h"
+#include "elements/cachedlook.h"
 
+#include <QDataStream>
 #include <QDebug>
 #include <QFont>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsSimpleTextItem>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -63,6 +64,22 @@ QString cutText(const QString& text, int limit)
         --n;
     return text.left(n);
 }
+
+namespace {
+
+// A text's outline and fill are laid out, outlined and shadowed once, and
+// again only when what they show changes.
+CachedLookEffect* cachedTextLook(QGraphicsSimpleTextItem* item, const ShadowLook& shadow)
+{
+    return new CachedLookEffect(item, shadow, [item] {
+        QByteArray look;
+        QDataStream out(&look, QIODevice::WriteOnly);
+        out << item->text() << item->font() << item->pen() << item->brush();
+        return look;
+    });
+}
+
+} // namespace
 
 QFont LText::textFont(double pointSize)
 {
@@ -129,18 +146,18 @@ void LText::relayout()
 
     if (!outlineItem) {
         outlineItem = new QGraphicsSimpleTextItem(m_text);
-        auto* shadow = new QGraphicsDropShadowEffect;
-        shadow->setBlurRadius(4);
-        shadow->setOffset(1, 2);
-        outlineItem->setGraphicsEffect(shadow);
+        // The colour a drop shadow has unless told otherwise.
+        outlineItem->setGraphicsEffect(cachedTextLook(outlineItem, { 4, QPointF(1, 2), QColor(63, 63, 63, 180) }));
     }
     outlineItem->setPen(outlinePen);
     outlineItem->setPos(origin);
     outlineItem->setFont(font);
     outlineItem->setZValue(2);
 
-    if (!fillItem)
+    if (!fillItem) {
         fillItem = new QGraphicsSimpleTextItem(m_text);
+        fillItem->setGraphicsEffect(cachedTextLook(fillItem, {}));
+    }
     fillItem->setBrush(QBrush(fillColor));
     fillItem->setPen(Qt::NoPen);
     fillItem->setPos(origin);

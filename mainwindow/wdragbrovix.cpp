@@ -37,6 +37,32 @@ bool compositorRunning()
     return true;
 }
 
+// The URL of a document file that may still be being written: whoever asks
+// for it waits until the write is done, and gets nothing when it failed.
+class FileOnceWritten : public QMimeData
+{
+public:
+    FileOnceWritten(const QString &path_, WCanvas *page_) : path(path_), page(page_)
+    {
+        setUrls({ QUrl::fromLocalFile(path) });
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override
+    {
+        if (page)
+            page->waitForSave();
+        const QFileInfo file(path);
+        if (!file.isFile() || file.size() <= 0)
+            return QVariant();
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    QString path;
+    QPointer<WCanvas> page;
+};
+
 }
 
 WDragBrovix::WDragBrovix(QWidget *parent)
@@ -184,20 +210,36 @@ void WDragBrovix::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
 
-    if (m_page)
-        m_page->updateAutosave();
-    // A drag that names a missing or half-written file would hand the
-    // target nothing, so there is none until the autosave has written it.
-    const QString path = offeredFile();
+    // The drag begins at once, while the file is written on a worker; the
+    // target is handed its name only when it asks, on the drop, once the
+    // file is there. A drag that names a missing or half-written file
+    // would hand it nothing.
+    QString path;
+    if (m_page) {
+        m_page->beginSaveNow();
+        DFileDocument *saved = DFileDocument::currentFileDocument();
+        if (m_page->isWritingDocument() && saved)
+            path = saved->path();
+    }
+    if (path.isEmpty())
+        path = offeredFile();
     if (path.isEmpty()) {
         event->accept();
         return;
     }
 
     auto *drag = new QDrag(this);
-    drag->setMimeData(mimeDataFor(path));
-    const QPixmap *rendered = DFileDocument::currentFileDocument()->pixmap();
-    const QPixmap picture = rendered ? dragPixmap(*rendered) : QPixmap();
+    drag->setMimeData(new FileOnceWritten(path, m_page));
+    // The save leaves a small picture of the file for this; a record saved
+    // otherwise is read back whole.
+    DFileDocument *record = DFileDocument::currentFileDocument();
+    QPixmap picture;
+    if (record && !record->preview().isNull()) {
+        picture = dragPixmap(QPixmap::fromImage(record->preview()));
+    } else if (record) {
+        const QPixmap *rendered = record->pixmap();
+        picture = rendered ? dragPixmap(*rendered) : QPixmap();
+    }
     if (!picture.isNull()) {
         drag->setPixmap(picture);
         drag->setHotSpot(QPoint(picture.width() / 2, picture.height() - 10));
@@ -209,6 +251,10 @@ void WDragBrovix::mousePressEvent(QMouseEvent *event)
     // after the drop, and Qt frees the drag once that program is done with
     // it. Deleting it here would hand that program an empty list.
     drag->exec(Qt::CopyAction);
+    // A drag ends long after the file is written, unless it was cancelled
+    // at once: the file is there and recorded when the drag is over.
+    if (m_page)
+        m_page->waitForSave();
     show();
     emit dragEnding();
     event->accept();

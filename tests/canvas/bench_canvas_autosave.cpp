@@ -3,18 +3,14 @@
 // new capture and of a reopened document (nothing encoded yet), and a later
 // save after one more mark. The block is the longest single stretch the GUI
 // thread spends in the event loop until the file is on disk and the old one
-// gone; the goal is 100 ms.
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
+// gone; the goal is 100 ms. A new capture on a page of its own, with marks of
+// every kind among them filled shapes, is also saved the way the drag-out tab
+// and the Save command ask for it, which waits until the file is there.
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <benchmark/benchmark.h>
+#include "autosavebench.h"
 
-#include "outputfixture.h"
-#include "tests/support/pictures.h"
+using namespace autosavebench;
 
 namespace {
 
@@ -42,91 +38,17 @@ void addMarks(WCanvas &page, DBrovix *doc, int count)
     }
 }
 
-struct Page
-{
-    Page()
-    {
-        page.resize(1600, 1000);
-        page.pageShown();
-        page.autosave()->setSingleShot(true);
-        page.autosave()->stop();
-    }
-    ~Page() { drop(); }
-
-    // Shows a document read from path, or a new capture of a copy of the
-    // photo (a copy is a picture nothing has encoded yet).
-    DBrovix *show(const QString &path = QString())
-    {
-        DFileDocument *next = path.isEmpty() ? new DFileDocument(photo().copy()) : new DFileDocument(path);
-        DBrovix *doc = next->document();
-        page.setDocument(doc);
-        drop();
-        shown = doc;
-        return doc;
-    }
-    void drop()
-    {
-        if (!shown)
-            return;
-        // A save binds the document to a record of its own.
-        DFileDocument *owner = shown->fileDocument;
-        shown->clearElements();
-        delete owner;
-        shown = nullptr;
-    }
-    DBrovix *doc() const { return shown; }
-
-    WCanvas page;
-    DBrovix *shown = nullptr;
-};
-
 Page &fixture()
 {
     static Page *p = new Page;
     return *p;
 }
 
-void clearDataFolder()
-{
-    QDir folder(dataFolderPath());
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (name != QFileInfo(logFilePath()).fileName())
-            folder.remove(name);
-}
-
-bool writtenAndAlone(DBrovix *doc)
-{
-    if (!doc->saved || !doc->hasFilePath())
-        return false;
-    QStringList files = QDir(dataFolderPath()).entryList(QDir::Files | QDir::Hidden);
-    files.removeAll(QFileInfo(logFilePath()).fileName());
-    return files.size() == 1 && QFileInfo(doc->fileDocument->path()).fileName() == files.first();
-}
-
-// Fires the autosave timer and runs the event loop until the document file
-// is written and alone in the folder and the page has recorded it, then
-// 50 ms more for anything the save left queued. Returns the longest single pass through the loop (seconds);
-// total gets the time until the file was there.
 double autosaveBlock(Page &p, double *total)
 {
-    DBrovix *doc = p.doc();
-    p.page.autosave()->start(0);
-    double longest = 0;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 writtenAt = -1;
-    while (writtenAt < 0 || clock.nsecsElapsed() - writtenAt < 50000000) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        longest = qMax(longest, pass.nsecsElapsed() / 1e9);
-        if (writtenAt < 0 && !p.page.autosave()->isActive() && !p.page.isWritingDocument() && writtenAndAlone(doc))
-            writtenAt = clock.nsecsElapsed();
-        if (clock.elapsed() > 120000)
-            return -1;
-    }
-    *total = writtenAt / 1e9;
-    return longest;
+    const AutosaveTimes times = autosaveBlock(p);
+    *total = times.total;
+    return times.longest;
 }
 
 void report(benchmark::State &state, double block, double total)
@@ -156,7 +78,7 @@ void BM_FirstAutosaveOfNewCapture_4KPhoto200Marks_Goal100ms(benchmark::State &st
     Page &p = fixture();
     for (auto _ : state) {
         clearDataFolder();
-        DBrovix *doc = p.show();
+        DBrovix *doc = p.show(photo());
         addMarks(p.page, doc, kMarks);
         if (!timeAutosave(state, p))
             break;
@@ -173,7 +95,7 @@ void BM_FirstAutosaveOfReopenedDocument_4KPhoto200Marks_Goal100ms(benchmark::Sta
     const QString saved = dir.filePath(QStringLiteral("photo.jpg"));
     clearDataFolder();
     {
-        DBrovix *doc = p.show();
+        DBrovix *doc = p.show(photo());
         addMarks(p.page, doc, kMarks);
         double total = 0;
         if (autosaveBlock(p, &total) < 0 || !QFile::copy(doc->fileDocument->path(), saved)) {
@@ -183,7 +105,7 @@ void BM_FirstAutosaveOfReopenedDocument_4KPhoto200Marks_Goal100ms(benchmark::Sta
     }
     for (auto _ : state) {
         clearDataFolder();
-        DBrovix *doc = p.show(saved);
+        DBrovix *doc = p.show(photo(), saved);
         addMarks(p.page, doc, 1);
         if (!timeAutosave(state, p))
             break;
@@ -197,7 +119,7 @@ void BM_LaterAutosave_4KPhoto200Marks_Goal100ms(benchmark::State &state)
 {
     Page &p = fixture();
     clearDataFolder();
-    DBrovix *doc = p.show();
+    DBrovix *doc = p.show(photo());
     addMarks(p.page, doc, kMarks);
     double total = 0;
     if (autosaveBlock(p, &total) < 0) {
@@ -218,7 +140,7 @@ void BM_RenderPicture_4KPhoto200Marks(benchmark::State &state)
 {
     Page &p = fixture();
     if (!p.doc() || p.doc()->elements.size() < kMarks) {
-        DBrovix *doc = p.show();
+        DBrovix *doc = p.show(photo());
         addMarks(p.page, doc, kMarks);
     }
     for (auto _ : state)
@@ -226,21 +148,127 @@ void BM_RenderPicture_4KPhoto200Marks(benchmark::State &state)
 }
 BENCHMARK(BM_RenderPicture_4KPhoto200Marks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a user meets first: a page of its own, a new capture, marks of every
+// kind with 200 filled shapes among them. Each iteration times the first
+// autosave fired by the timer and a later one after one more mark, then the
+// same two begun the way the drag-out tab begins them (the picture drawn at
+// once, the file written on the worker while events go on), and for
+// comparison the save that waits until the file is written.
+struct NewPage
+{
+    NewPage()
+    {
+        clearDataFolder();
+        doc = page.show(photo());
+        autosavebench::addMarks(page.page, doc, FilledShapes, kMarks);
+        autosavebench::addMarks(page.page, doc, Mixed, 60, kMarks);
+    }
+    void oneMore() { autosavebench::addMarks(page.page, doc, FilledShapes, 1, kMarks + 60 + ++added); }
+    Page page;
+    DBrovix *doc = nullptr;
+    int added = 0;
+};
+
+// The longest the GUI thread is held by a save begun now, until its file
+// is there; negative when it never came.
+double begunNow(Page &p)
+{
+    QElapsedTimer asked;
+    asked.start();
+    p.page.beginSaveNow();
+    const double begin = asked.nsecsElapsed() / 1e9;
+    const AutosaveTimes rest = autosaveBlock(p);
+    return rest.longest < 0 ? -1 : qMax(begin, rest.longest);
+}
+
+double waitedFor(Page &p)
+{
+    QElapsedTimer asked;
+    asked.start();
+    p.page.updateAutosave();
+    return asked.nsecsElapsed() / 1e9;
+}
+
+void BM_FirstAutosaveOfNewPage_4KPhotoEveryKindAnd200Filled_Goal100ms(benchmark::State &state)
+{
+    double firstTimer = 0, laterTimer = 0, firstNow = 0, laterNow = 0, firstWaited = 0, laterWaited = 0;
+    for (auto _ : state) {
+        double first = 0, later = 0;
+        {
+            auto p = std::make_unique<NewPage>();
+            first = autosaveBlock(p->page).longest;
+            p->oneMore();
+            later = autosaveBlock(p->page).longest;
+        }
+        double now = 0, nowLater = 0;
+        {
+            auto p = std::make_unique<NewPage>();
+            now = begunNow(p->page);
+            p->oneMore();
+            nowLater = begunNow(p->page);
+        }
+        {
+            auto p = std::make_unique<NewPage>();
+            firstWaited = qMax(firstWaited, waitedFor(p->page));
+            p->oneMore();
+            laterWaited = qMax(laterWaited, waitedFor(p->page));
+        }
+        if (first < 0 || later < 0 || now < 0 || nowLater < 0) {
+            state.SkipWithError("autosave did not finish");
+            break;
+        }
+        firstTimer = qMax(firstTimer, first);
+        laterTimer = qMax(laterTimer, later);
+        firstNow = qMax(firstNow, now);
+        laterNow = qMax(laterNow, nowLater);
+        state.SetIterationTime(qMax(qMax(first, later), qMax(now, nowLater)));
+    }
+    state.counters["first_timer_ms"] = firstTimer * 1000;
+    state.counters["later_timer_ms"] = laterTimer * 1000;
+    state.counters["first_begun_now_ms"] = firstNow * 1000;
+    state.counters["later_begun_now_ms"] = laterNow * 1000;
+    state.counters["first_waited_for_ms"] = firstWaited * 1000;
+    state.counters["later_waited_for_ms"] = laterWaited * 1000;
+    state.counters["goal_ms"] = 100;
+}
+BENCHMARK(BM_FirstAutosaveOfNewPage_4KPhotoEveryKindAnd200Filled_Goal100ms)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The memory a 4K capture holds, shown and painted on a page, before its
+// first autosave and once the file is written: the save leaves no second
+// full-size picture behind.
+void BM_ResidentMemoryAroundFirstAutosave_4KPhoto(benchmark::State &state)
+{
+    double before = 0, after = 0;
+    for (auto _ : state) {
+        clearDataFolder();
+        auto p = std::make_unique<Page>();
+        DBrovix *doc = p->show(photo());
+        autosavebench::addMarks(p->page, doc, Mixed, 12);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(p->page.canvasView()->viewport()->grab());
+        before = residentMegabytes();
+        const AutosaveTimes first = autosaveBlock(*p);
+        QCoreApplication::processEvents();
+        after = residentMegabytes();
+        if (first.longest < 0) {
+            state.SkipWithError("autosave did not finish");
+            break;
+        }
+        state.SetIterationTime(first.total);
+    }
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_mb"] = after;
+}
+BENCHMARK(BM_ResidentMemoryAroundFirstAutosave_4KPhoto)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Never write into a real user's data folder or settings.
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The document reader's debug lines would drown the numbers.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            fprintf(stderr, "%s\n", qPrintable(msg));
-    });
+    quietPrivateFolders(home.path());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

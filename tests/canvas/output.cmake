@@ -19,7 +19,14 @@ brovix_test(tst_canvas_autosavekill
             LIBS brovixcore)
 
 brovix_benchmark(bench_canvas_autosave
-                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_autosave.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_autosave.cpp ${BROVIX_TEST_DIR}/autosavebench.h
+                         ${BROVIX_TEST_DIR}/outputfixture.h
+                 LIBS brovixcore)
+
+# Show, autosave and memory as the marks of a document grow in number.
+brovix_benchmark(bench_canvas_marks
+                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_marks.cpp ${BROVIX_TEST_DIR}/autosavebench.h
+                         ${BROVIX_TEST_DIR}/outputfixture.h
                  LIBS brovixcore)
 
 # The clipboard as another program on the same X server sees it.

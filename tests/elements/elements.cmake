@@ -9,6 +9,8 @@ brovix_test(tst_elements_text SOURCES ${BROVIX_TEST_DIR}/tst_elements_text.cpp
             AREAS ${BX_ELEMENT_AREAS})
 brovix_test(tst_elements_stamp SOURCES ${BROVIX_TEST_DIR}/tst_elements_stamp.cpp
             AREAS ${BX_ELEMENT_AREAS})
+brovix_test(tst_elements_cachedlook SOURCES ${BROVIX_TEST_DIR}/tst_elements_cachedlook.cpp
+            AREAS ${BX_ELEMENT_AREAS})
 brovix_test(tst_elements_nodes SOURCES ${BROVIX_TEST_DIR}/tst_elements_nodes.cpp
             AREAS ${BX_ELEMENT_AREAS})
 brovix_test(tst_elements_document SOURCES ${BROVIX_TEST_DIR}/tst_elements_document.cpp

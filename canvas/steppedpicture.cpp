@@ -1,0 +1,233 @@
+#include "canvas/steppedpicture.h"
+
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTimer>
+
+#include "document/dbrovix.h"
+#include "document/delement.h"
+#include "document/doclimits.h"
+#include "elements/cachedlook.h"
+
+namespace {
+
+// Rows of the picture filled, or of a large mark drawn, in one go.
+const int kBandRows = 256;
+// A mark reaching over more pixels than this is drawn in bands.
+const qint64 kLargeItemPixels = 2000000;
+
+// Every item of the document's marks, with the element it belongs to and
+// its place among that element's items.
+QHash<QGraphicsItem *, QPair<DElement *, int>> itemsOfMarks(const DBrovix *document)
+{
+    QHash<QGraphicsItem *, QPair<DElement *, int>> marks;
+    for (DElement *element : qAsConst(document->elements)) {
+        const QList<QGraphicsItem *> items = element->items();
+        for (int i = 0; i < items.size(); ++i)
+            marks.insert(items.at(i), { element, i });
+    }
+    return marks;
+}
+
+} // namespace
+
+SteppedPicture::SteppedPicture(QGraphicsScene *scene_, DBrovix *document_, QObject *parent)
+    : QObject(parent)
+    , scene(scene_)
+    , document(document_)
+{
+}
+
+bool SteppedPicture::start()
+{
+    if (!scene || !document)
+        return false;
+    const QRectF bounds = document->bounds;
+    // Bounds no picture can have give none, not an overflow or gigabytes.
+    const QSize size = renderSizeFor(bounds);
+    if (size.isEmpty())
+        return false;
+    image = QImage(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return false;
+    toImage = QTransform::fromScale(size.width() / bounds.width(), size.height() / bounds.height());
+    toImage.translate(-bounds.x(), -bounds.y());
+    // Only the document's own marks, in the order the scene stacks them:
+    // the tools' frames, handles and bands are not part of the picture.
+    const QHash<QGraphicsItem *, QPair<DElement *, int>> marks = itemsOfMarks(document);
+    const QList<QGraphicsItem *> stacked = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : stacked) {
+        const auto found = marks.constFind(item);
+        if (found != marks.constEnd())
+            order.append({ found->first, found->second });
+    }
+    connect(scene, &QGraphicsScene::changed, this, &SteppedPicture::sceneChanged);
+    schedule();
+    return true;
+}
+
+QImage SteppedPicture::takePicture()
+{
+    QImage taken;
+    taken.swap(image);
+    return taken;
+}
+
+void SteppedPicture::finishNow()
+{
+    if (finished)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    drawNext(-1, clock);
+    if (!changed.isEmpty())
+        drawAgain(changed);
+    changed = QRegion();
+    settled = true;
+    step();
+}
+
+void SteppedPicture::schedule()
+{
+    if (scheduled || finished)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (scheduled)
+            step();
+    });
+}
+
+void SteppedPicture::step()
+{
+    scheduled = false;
+    if (finished)
+        return;
+    if (!scene || !document) {
+        image = QImage();
+        order.clear();
+        changed = QRegion();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 budget = qint64(stepMilliseconds) * 1000000;
+    drawNext(budget, clock);
+    // What changed after it was drawn, a part at a time.
+    while (filledRows >= image.height() && next >= order.size() && !changed.isEmpty() && clock.nsecsElapsed() < budget) {
+        const QRect box = changed.boundingRect();
+        const QRect part(box.left(), box.top(), box.width(), qMax(16, qMin(box.height(), 256)));
+        drawAgain(changed.intersected(part));
+        changed -= part;
+    }
+    const bool left = filledRows < image.height() || next < order.size() || !changed.isEmpty();
+    if (left || !settled) {
+        if (!left)
+            settled = true;
+        schedule();
+        return;
+    }
+    finished = true;
+    order.clear();
+    if (scene)
+        disconnect(scene, &QGraphicsScene::changed, this, &SteppedPicture::sceneChanged);
+    emit done();
+}
+
+void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &clock)
+{
+    if (image.isNull() || !scene)
+        return;
+    const auto timeLeft = [&] { return untilNanoseconds < 0 || clock.nsecsElapsed() < untilNanoseconds; };
+    QPainter painter(&image);
+    // The white ground and a mark as large as the picture (the background)
+    // are drawn a band of rows at a time.
+    while (filledRows < image.height() && timeLeft()) {
+        const QRect band(0, filledRows, image.width(), qMin(kBandRows, image.height() - filledRows));
+        painter.fillRect(band, Qt::white);
+        filledRows = band.bottom() + 1;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    while (filledRows >= image.height() && next < order.size() && timeLeft()) {
+        const Entry &entry = order.at(next);
+        QGraphicsItem *item = nullptr;
+        if (entry.element) {
+            const QList<QGraphicsItem *> items = entry.element->items();
+            if (entry.index < items.size() && items.at(entry.index)->scene() == scene)
+                item = items.at(entry.index);
+        }
+        const QRect reach = item ? (item->sceneTransform() * toImage).mapRect(item->boundingRect()).toAlignedRect()
+                                       .intersected(image.rect())
+                                 : QRect();
+        if (item && qint64(reach.width()) * reach.height() > kLargeItemPixels) {
+            const int top = qMax(reach.top(), itemRows);
+            const QRect band(reach.left(), top, reach.width(), qMin(kBandRows, reach.bottom() + 1 - top));
+            painter.save();
+            painter.setClipRect(band);
+            drawItem(painter, item);
+            painter.restore();
+            itemRows = band.bottom() + 1;
+            if (itemRows <= reach.bottom())
+                continue;
+        } else if (item) {
+            drawItem(painter, item);
+        }
+        ++next;
+        itemRows = 0;
+    }
+}
+
+void SteppedPicture::drawAgain(const QRegion &area)
+{
+    if (area.isEmpty() || image.isNull() || !scene || !document)
+        return;
+    const QHash<QGraphicsItem *, QPair<DElement *, int>> marks = itemsOfMarks(document);
+    const QRect box = area.boundingRect();
+    const QRectF sceneArea = toImage.inverted().mapRect(QRectF(box)).adjusted(-1, -1, 1, 1);
+    const QList<QGraphicsItem *> found = scene->items(sceneArea, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    QPainter painter(&image);
+    painter.setClipRegion(area);
+    painter.fillRect(box, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (QGraphicsItem *item : found) {
+        if (marks.contains(item))
+            drawItem(painter, item);
+    }
+}
+
+void SteppedPicture::drawItem(QPainter &painter, QGraphicsItem *item)
+{
+    if (!item->isVisible())
+        return;
+    painter.save();
+    painter.setTransform(item->sceneTransform() * toImage);
+    painter.setOpacity(item->effectiveOpacity());
+    // A mark's shadow is its effect's: drawn from the picture the view
+    // keeps when the scale is the same.
+    if (auto *look = qobject_cast<CachedLookEffect *>(item->graphicsEffect())) {
+        look->paintItem(&painter);
+    } else {
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        option.rect = option.exposedRect.toAlignedRect();
+        option.state = QStyle::State_None;
+        item->paint(&painter, &option, nullptr);
+    }
+    painter.restore();
+}
+
+void SteppedPicture::sceneChanged(const QList<QRectF> &areas)
+{
+    if (finished || image.isNull())
+        return;
+    for (const QRectF &area : areas) {
+        // Antialiased edges and shadows reach a few pixels past an item's
+        // rectangle.
+        const QRect moved = toImage.mapRect(area).toAlignedRect().adjusted(-4, -4, 4, 4);
+        changed += moved.intersected(image.rect());
+    }
+    settled = false;
+    schedule();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QTransform>
+
+class CachedLookEffect;
+class DBrovix;
+class DElement;
+class QGraphicsItem;
+class QGraphicsScene;
+class QPainter;
+
+// The picture of a whole document (its marks as the scene shows them, on
+// white, without the tools' frames and handles), drawn between events in
+// steps of a few milliseconds, so that a document of any size never holds
+// the window still. The marks are drawn one after another in the order the
+// scene stacks them, each once; what changes in the scene meanwhile is drawn
+// again where it changed. done() comes once the whole picture shows the
+// scene as it is.
+class SteppedPicture : public QObject
+{
+    Q_OBJECT
+public:
+    SteppedPicture(QGraphicsScene *scene, DBrovix *document, QObject *parent = nullptr);
+
+    // False when the document has no picture to draw (no scene, or bounds
+    // that give none).
+    bool start();
+    // Draws all that is left at once, for a save that must be done now.
+    void finishNow();
+    bool isDone() const { return finished; }
+    // Hands the picture over (null when the scene or document went
+    // meanwhile): nothing here holds it afterwards.
+    QImage takePicture();
+
+    // The longest a step draws before it lets the events in.
+    static const int stepMilliseconds = 6;
+
+signals:
+    void done();
+
+private:
+    // One item of a mark, found again through its element, which may go
+    // while the picture is drawn (and its items with it).
+    struct Entry
+    {
+        QPointer<DElement> element;
+        int index;
+    };
+
+    void schedule();
+    void step();
+    void drawNext(qint64 untilNanoseconds, const class QElapsedTimer &clock);
+    void drawAgain(const QRegion &area);
+    void drawItem(QPainter &painter, QGraphicsItem *item);
+    void sceneChanged(const QList<QRectF> &areas);
+
+    QPointer<QGraphicsScene> scene;
+    QPointer<DBrovix> document;
+    QImage image;
+    QTransform toImage;
+    QList<Entry> order;
+    int next = 0;
+    // Rows filled white so far, and of the large mark being drawn in bands.
+    int filledRows = 0;
+    int itemRows = 0;
+    QRegion changed;
+    bool scheduled = false;
+    // No change has come in since the last step drew: a change made before
+    // that step is reported before the turn after it.
+    bool settled = false;
+    bool finished = false;
+};

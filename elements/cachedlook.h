@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QPointF>
+#include <QTransform>
+
+#include <functional>
+#include <list>
+
+class QGraphicsItem;
+
+// How a mark's drop shadow looks; a blur of 0 is no shadow at all.
+struct ShadowLook
+{
+    qreal blur = 0;
+    QPointF offset;
+    QColor color;
+};
+
+// Draws one item of a mark, with its drop shadow, from a picture made once
+// for the item's look and the view's scale and turn: laying out and
+// outlining its text, stroking its path and blurring its shadow happen only
+// when one of those changes, not on every paint. The pictures of all marks
+// together stay within a fixed budget; the least recently drawn go first.
+class CachedLookEffect : public QGraphicsEffect
+{
+    Q_OBJECT
+public:
+    // look gives whatever the item's drawing depends on besides its
+    // transform (text, font, pens, path); a change of it draws anew.
+    CachedLookEffect(QGraphicsItem *item, const ShadowLook &shadow, std::function<QByteArray()> look);
+    ~CachedLookEffect() override;
+
+    QRectF boundingRectFor(const QRectF &rect) const override;
+    // Draws the item and its shadow with the painter's transform. The view
+    // keeps a picture for its own scale; another paint (the document's
+    // picture at its own scale) uses that picture when it fits and
+    // otherwise makes one for itself alone.
+    void paintItem(QPainter *painter, bool forView = false);
+
+    // Pictures made so far, for checking that they are reused.
+    int picturesMade() const { return made; }
+    static qint64 budgetBytes();
+
+protected:
+    void draw(QPainter *painter) override;
+
+private:
+    QImage render(const QTransform &linear, const QRect &within) const;
+    void keep(const QImage &picture);
+    void forget();
+
+    QGraphicsItem *item;
+    ShadowLook shadow;
+    std::function<QByteArray()> look;
+    QImage picture;
+    QPoint pictureAt;
+    QByteArray madeFor;
+    QTransform madeAt;
+    int made = 0;
+    std::list<CachedLookEffect *>::iterator listed;
+    friend struct CachedLookBook;
+};
