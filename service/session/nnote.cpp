@@ -132,9 +132,14 @@ QString NNote::noteStorePath(const QString &noteStoreUrl)
     const QUrl url(noteStoreUrl, QUrl::StrictMode);
     if (url.isValid() && !url.host().isEmpty())
         return url.path(QUrl::FullyEncoded);
-    // Not an address: what follows the service's domain.
+    // Not an address: what follows the service's domain, when it is a plain
+    // path; anything else (a space, a control character) is no path at all.
     const int com = noteStoreUrl.indexOf(QLatin1String(".com"));
-    return com >= 0 ? noteStoreUrl.mid(com + 4) : QString();
+    const QString path = com >= 0 ? noteStoreUrl.mid(com + 4) : QString();
+    for (const QChar c : path)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+            return QString();
+    return path;
 }
 
 bool NNote::isBusy() const

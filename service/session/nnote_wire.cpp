@@ -49,6 +49,9 @@ void NNote::startConnection()
     }
     m_connection->setTimeout(requestTimeout());
     m_connection->setUserAgent(NCore::userAgentString());
+    const int cap = replyCapFor(m_current);
+    m_connection->setMaxReplyBodyBytes(cap);
+    m_connection->setReadBudget(quint64(cap) + kRecordBudgetBytes);
     NRequest::Target target;
     target.security = NRequest::Tls;
     target.host = m_host;
@@ -58,6 +61,15 @@ void NNote::startConnection()
     m_connection->call<jandrove::juma::NoteStoreClient>(
         target, [this, path](jandrove::juma::NoteStoreClient &client) { sendCall(client, path); },
         [this](jandrove::juma::NoteStoreClient &client) { readCall(client); });
+}
+
+int NNote::replyCapFor(const Request &request)
+{
+    if (request.type != call_createNote && request.type != call_updateNote)
+        return kReplySlackBytes;
+    const qint64 sent = qint64(request.imageData.size()) + request.content.size() + request.imageHash.size()
+                        + request.titleOrGuid.toUtf8().size() + request.noteGuid.size();
+    return int(qMin<qint64>(sent + kReplySlackBytes, NRequest::kMaxReplyBodyBytes));
 }
 
 void NNote::dropConnection()

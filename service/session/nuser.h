@@ -44,6 +44,10 @@ public:
     // login (phase 0) or the second-factor round (phase 1).
     static ELogin statusForServiceText(const QString &text, int phase);
 
+    // Whether a login reply's note store address is an https address on the
+    // service host that gave it.
+    static bool isNoteStoreOf(const QString &url, const QString &host);
+
     // Forgets the process-wide session without touching the settings (tests).
     static void resetSessionForTesting();
 

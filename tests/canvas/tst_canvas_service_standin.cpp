@@ -98,6 +98,14 @@ class TstCanvasServiceStandin : public QObject
         return false;
     }
 
+    QAction *copyLinkAction()
+    {
+        for (QAction *a : bar()->shareMenu()->actions())
+            if (a->text() == QLatin1String("Copy URL To Clipboard"))
+                return a;
+        return nullptr;
+    }
+
     void newWindow()
     {
         m_window.reset(new MainWindow);
@@ -270,6 +278,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!d->noteGuid.isEmpty(), 20000);
         QTRY_COMPARE(calloutText(), QStringLiteral("Saved!"));
         QCOMPARE(noteStoreCalls(), (QStringList{"createNote", "createNote"}));
+    }
+
+    // The callout of a copied link tells what the share did, once it is
+    // done: a failed share copied nothing, and one still running is not
+    // shown as done.
+    void shareCalloutTellsTheShare_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("HTTP 500") << "http500" << 0;
+        QTest::newRow("never answers") << "silence" << 2000;
+    }
+    void shareCalloutTellsTheShare()
+    {
+        QFETCH(QString, transport);
+        QFETCH(int, timeoutMs);
+        NNote::setRequestTimeoutForTesting(timeoutMs);
+        QVERIFY(loginbench::answer(callMode(QStringLiteral("shareNote"), QJsonObject{{"transport", transport}})));
+        const QString kept = QStringLiteral("text the user copied before");
+        QApplication::clipboard()->setText(kept);
+        DBrovix *d = open(picture(300, 200, Qt::yellow), QStringLiteral("Shared"));
+        QStringList shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const QString text = calloutText();
+            if (!text.isEmpty() && (shown.isEmpty() || shown.last() != text))
+                shown << text;
+        });
+        watch.start(5);
+        ModalCloser closer;
+        QAction *copyLink = copyLinkAction();
+        QVERIFY(copyLink);
+        copyLink->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("shareNote")).size(), 1, 20000);
+        QVERIFY(!d->noteGuid.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(calloutText(), QStringLiteral("Sharing Failed!"), 20000);
+        watch.stop();
+        qInfo("the callout said: %s", qPrintable(shown.join(QStringLiteral(" -> "))));
+        QCOMPARE(shown, (QStringList{QStringLiteral("Copying URL..."), QStringLiteral("Sharing Failed!")}));
+        QVERIFY(d->shareKey.isEmpty());
+        const QString read = clipboardOfAnotherProgram();
+        qInfo("another program read the clipboard: %s", qPrintable(read));
+        QCOMPARE(read, kept);
+        NNote::setRequestTimeoutForTesting(0);
+        QVERIFY(loginbench::answer());
+        QVERIFY(settled());
     }
 
     // Last: the program is started again with the service gone.

@@ -152,6 +152,41 @@ private slots:
 
     // A certificate the program cannot trust ends the login before any
     // request leaves: nothing reaches the service.
+    // A login reply whose note store address is not an https address of
+    // the service that answered ends the login: nothing is kept, and no
+    // note call can take the address into its request.
+    void noteStoreAddressOfAnotherKind_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("header lines") << "https://www.jandrove.com/shard/s1/notestore\r\nX-Injected: 1";
+        QTest::newRow("not an address") << "www.jandrove.com/shard/s1/notestore";
+        QTest::newRow("plain http") << "http://www.jandrove.com/shard/s1/notestore";
+        QTest::newRow("another host") << "https://notes.example.org/shard/s1/notestore";
+    }
+    void noteStoreAddressOfAnotherKind()
+    {
+        QFETCH(QString, address);
+        AppSettings::instance()->setStayLogIn(true);
+        QVERIFY(answer({{QStringLiteral("calls"),
+                         QJsonObject{{QStringLiteral("authenticateLongSession"),
+                                      QJsonObject{{"result", QJsonObject{{"noteStoreUrl", address}}}}}}}}));
+        QCOMPARE(m_bench.loginWith(password()), log_unknown);
+        QVERIFY(!ALogin::isLoggedIn());
+        QVERIFY(!AppSettings::instance()->hasLongAuthToken());
+        QVERIFY(!AppSettings::instance()->hasNoteUrl() || !AppSettings::instance()->noteUrl().contains(QLatin1Char('\n')));
+        QVERIFY(logText().contains("JUMA: login refused, the note store address is not one of www.jandrove.com"));
+    }
+
+    // A refusal that names the password is the password's, whatever its code.
+    void passwordRefusedWithAnotherCode()
+    {
+        QVERIFY(answer({{QStringLiteral("calls"),
+                         QJsonObject{{QStringLiteral("authenticateLongSession"),
+                                      QJsonObject{{"userException", QJsonArray{2, "password"}}}}}}}));
+        QCOMPARE(m_bench.loginWith(password()), log_invalid_auth);
+        QVERIFY(ALogin::secret().isEmpty());
+    }
+
     void refusedCertificates_data()
     {
         QTest::addColumn<QString>("certificate");

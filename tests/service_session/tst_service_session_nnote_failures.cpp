@@ -3,7 +3,31 @@
 // unreachable note store.
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include "notebench.h"
+
+namespace {
+
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
 
 using namespace notebench;
 
@@ -139,6 +163,35 @@ private slots:
         doc.document()->createNote(doc.rendered(), -1);
         QCOMPARE(outcome(created), int(log_unknown));
         QCOMPARE(logLines(QStringLiteral("NNote onError: host=www.jandrove.com, error=")).size(), 1);
+        QVERIFY(Bench::answer(QJsonObject()));
+    }
+
+    // A reply to a save of a quarter of a million empty resources in 60 MB:
+    // the save fails without the memory those records would take, and what
+    // the call took is given back.
+    void hostileCreateReplyFailsSmall()
+    {
+        QJsonObject control = callMode(QStringLiteral("createNote"), QJsonObject{{"transport", "hostileList"}});
+        control.insert(QStringLiteral("hostileCount"), 250000);
+        control.insert(QStringLiteral("hostilePad"), 233);
+        QVERIFY(Bench::answer(control));
+        Doc doc;
+        QSignalSpy created(note(), &NNote::onNoteCreated);
+        const long peakBefore = peakMemoryKiB();
+        const long residentBefore = residentKiB();
+        QElapsedTimer clock;
+        clock.start();
+        doc.document()->createNote(doc.rendered(), -1);
+        QCOMPARE(outcome(created), int(log_unknown));
+        const qint64 elapsed = clock.elapsed();
+        const long peak = peakMemoryKiB() - peakBefore;
+        const long kept = residentKiB() - residentBefore;
+        qInfo("hostile createNote reply: failed after %lld ms, peak resident +%ld KiB, %ld KiB kept after the call",
+              elapsed, peak, kept);
+        QVERIFY(doc.document()->dirty);
+        QVERIFY(doc.document()->noteGuid.isEmpty());
+        QVERIFY2(peak < 48 * 1024, qPrintable(QString::number(peak)));
+        QVERIFY2(kept < 24 * 1024, qPrintable(QString::number(kept)));
         QVERIFY(Bench::answer(QJsonObject()));
     }
 
