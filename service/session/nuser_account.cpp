@@ -47,11 +47,12 @@ ELogin NUser::statusForServiceText(const QString &text, int phase)
         return log_permission_denied;
     if (text.contains(QLatin1String("AUTH_EXPIRED")))
         return secondFactor ? log_2factor_expired : log_auth_expired;
-    // A refusal that names the password is the password's, whatever its code.
     if (text.contains(QLatin1String("INVALID_AUTH"))
-        || text.contains(QLatin1String("username"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("parameter: password")))
+        || text.contains(QLatin1String("username"), Qt::CaseInsensitive))
         return secondFactor ? log_2factor_invalid_code : log_invalid_auth;
+    // A login refused on its password is the password's, whatever the code.
+    if (!secondFactor && text.contains(QLatin1String("parameter: password")))
+        return log_invalid_auth;
     return log_unknown;
 }
 
