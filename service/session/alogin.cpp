@@ -214,6 +214,7 @@ void ALogin::connected(ELogin status)
             m_bootstrapState = 4;
             s.bootstrapOk = false;
             logLine(QStringLiteral("BOOT: bootstrap failed"));
+            emit bootstrapSettled(false);
         }
         return;
     }
@@ -225,6 +226,7 @@ void ALogin::connected(ELogin status)
     m_bootstrapState = 3;
     s.bootstrapOk = true;
     QTimer::singleShot(1000, m_check, &NCheck::checkVersion);
+    emit bootstrapSettled(true);
 }
 
 void ALogin::versionCheck(bool isOk)

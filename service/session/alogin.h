@@ -61,6 +61,8 @@ public:
 
 signals:
     void bootstrapCompleted();
+    // A bootstrap came to its end: an edition was reached, or none was.
+    void bootstrapSettled(bool reached);
     void didLogin(ELogin status);
     void userIsLoggedIn();
     void userIsLoggedOut();
