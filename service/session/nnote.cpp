@@ -230,7 +230,15 @@ void NNote::syncWithMetrics(int sessions)
 
 void NNote::store(Request request)
 {
-    // Only a sync can be running here; the request waits for it, whole.
+    // Only a sync can be running here. The user's call does not wait for
+    // it: the sync gives way, and its sessions go with the next report.
+    if (m_current.type == call_sync) {
+        logLine(QStringLiteral("JUMA: sync abandoned for a user's call"));
+        const int sessions = m_current.sessions;
+        dropConnection();
+        finishCall();
+        endSessionReport(sessions, false);
+    }
     if (m_current.type == call_none)
         openQuery(request);
     else

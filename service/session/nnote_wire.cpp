@@ -57,6 +57,13 @@ void NNote::startConnection()
     target.host = m_host;
     target.port = 443;
     target.path = noteStorePath(QString::fromUtf8(NUser::noteStoreUrl()));
+    // The session's token is its edition's alone: never sent to another.
+    if (!NUser::sessionIsFor(m_host)) {
+        logLine(QStringLiteral("JUMA: the session belongs to another edition than ") + m_host
+                + QStringLiteral("; nothing sent"));
+        reportFailure(log_invalid_auth);
+        return;
+    }
     const QString path = target.path;
     m_connection->call<jandrove::juma::NoteStoreClient>(
         target, [this, path](jandrove::juma::NoteStoreClient &client) { sendCall(client, path); },

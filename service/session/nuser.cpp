@@ -239,6 +239,19 @@ bool NUser::isNoteStoreOf(const QString &url, const QString &host)
            && address.userInfo().isEmpty();
 }
 
+bool NUser::sessionIsFor(const QString &host)
+{
+    const QUrl address(QString::fromUtf8(session().noteStoreUrl), QUrl::StrictMode);
+    return address.isValid() && address.host().compare(host, Qt::CaseInsensitive) == 0;
+}
+
+void NUser::setAsideSession()
+{
+    Session &s = session();
+    s.authToken.clear();
+    s.sessionValid = false;
+}
+
 void NUser::acceptSession()
 {
     const AuthenticationResult &result = m_result;

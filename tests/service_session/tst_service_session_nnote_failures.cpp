@@ -195,6 +195,29 @@ private slots:
         QVERIFY(Bench::answer(QJsonObject()));
     }
 
+    // A background sync that hangs gives way to the user's save, which goes
+    // out at once instead of waiting for the sync's time-out.
+    void userSaveDoesNotWaitForAHungSync()
+    {
+        NNote::setRequestTimeoutForTesting(30000);
+        QVERIFY(Bench::answer(callMode(QStringLiteral("getSyncStateWithMetrics"), QJsonObject{{"transport", "silence"}})));
+        note()->syncWithMetrics(1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("getSyncStateWithMetrics")).size(), 1, 10000);
+        QCOMPARE(note()->callType(), NNote::call_sync);
+        Doc doc;
+        QSignalSpy created(note(), &NNote::onNoteCreated);
+        QElapsedTimer clock;
+        clock.start();
+        doc.document()->createNote(doc.rendered(), -1);
+        QCOMPARE(outcome(created, 10000), int(log_ok));
+        qInfo("the save was answered %lld ms after it was asked, the sync hanging", clock.elapsed());
+        QVERIFY(!doc.document()->noteGuid.isEmpty());
+        QCOMPARE(note()->callType(), NNote::call_none);
+        QCOMPARE(note()->pendingCount(), 0);
+        NNote::setRequestTimeoutForTesting(0);
+        QVERIFY(Bench::answer(QJsonObject()));
+    }
+
     // A note store that reads the request and never answers: the call fails
     // with status 1 once its time is up and the client takes the next one.
     void hungNoteStore()
