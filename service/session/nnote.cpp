@@ -124,6 +124,11 @@ ELogin NNote::statusForServiceText(const QString &text)
         return text.contains(QLatin1String("authenticationToken")) ? log_2factor_expired : log_auth_expired;
     if (text.contains(QLatin1String("INVALID_AUTH")))
         return log_invalid_auth;
+    // The service's own answers have texts of their own, not a connection's.
+    if (text.startsWith(QLatin1String("Error code #11,")))
+        return log_quota_reached;
+    if (text.startsWith(QLatin1String("JUMANotFoundException")))
+        return log_not_found;
     return log_unknown;
 }
 

@@ -169,6 +169,9 @@ void NNote::onFinished(NRequest *request)
             std::rethrow_exception(request->exception());
         } catch (const jandrove::juma::JUMAUserException &e) {
             handleServiceException(describeUserException(e));
+        } catch (const jandrove::juma::JUMANotFoundException &e) {
+            handleServiceException(QStringLiteral("JUMANotFoundException, identifier: ")
+                                   + QString::fromStdString(e.identifier));
         } catch (const apache::thrift::TException &e) {
             handleServiceException(exceptionText(e));
         } catch (...) {

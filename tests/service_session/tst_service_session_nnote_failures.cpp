@@ -70,8 +70,10 @@ private slots:
         QTest::newRow("unnamed code") << user(17, "x") << int(log_unknown) << "Error code #17";
         QTest::newRow("system exception") << QJsonObject{{"systemException", QJsonArray{1, "down"}}}
                                           << int(log_unknown) << "Default TException.";
+        // The service's own answers: the quota and a note it does not hold.
+        QTest::newRow("quota reached") << user(11, "Note") << int(log_quota_reached) << "Error code #11, parameter: Note";
         QTest::newRow("not found") << QJsonObject{{"notFoundException", QJsonArray{"Note.guid", "k"}}}
-                                   << int(log_unknown) << "Default TException.";
+                                   << int(log_not_found) << "JUMANotFoundException, identifier: Note.guid";
         QTest::newRow("application exception") << QJsonObject{{"appException", QJsonArray{6, "internal"}}}
                                                << int(log_unknown) << "internal";
         QTest::newRow("HTTP 500") << QJsonObject{{"transport", "http500"}} << int(log_unknown) << "";
