@@ -281,11 +281,13 @@ void WCanvas::saveToJDEX()
         return;
     }
     if (generateJDEX() && !ASession::jdAppExe().isEmpty()) {
-        if (openJdexInDesktopClient(ASession::lastJdexPath()) > 31)
+        if (openJdexInDesktopClient(ASession::lastJdexPath()) > 31) {
             document->dirty = false;
-        else
-            qDebug() << "launching jandrove returns an error";
-        return;
+            return;
+        }
+        // The registered program did not start: nothing was handed over,
+        // and the user hears so rather than nothing at all.
+        qDebug() << "launching jandrove returns an error";
     }
     VMessageBox::showMessage(tr("Fail to sync") + QLatin1Char('\n')
                                  + tr("Failed to sync to Jandrove.  Please make sure you have Jandrove application installed"),

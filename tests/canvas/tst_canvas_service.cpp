@@ -344,6 +344,28 @@ private slots:
         QFile::remove(AppPaths::filePath(AppPaths::User));
     }
 
+    // The registered program cannot be started: the user is told that
+    // nothing was handed over, and the edits stay unsaved.
+    void registeredProgramThatDoesNotStartIsTold()
+    {
+        prepare(false, false, true, false);
+        QTRY_COMPARE_WITH_TIMEOUT(ALogin::bootstrapState(), 4, 15000);
+        QTemporaryDir dir;
+        const QString notAProgram = dir.filePath(QStringLiteral("Jandrove.exe"));
+        QFile file(notAProgram);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a program");
+        file.close();
+        QVERIFY(AppPaths::write(QStringLiteral("Jandrove.exe"), {dir.path(), notAProgram}, AppPaths::User));
+        BoxAnswer answer(QStringLiteral("OK"));
+        page->onAddToJandrove();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.seen(), 30000);
+        QCOMPARE(answer.text(), QStringLiteral("Fail to sync\nFailed to sync to Jandrove.  Please make sure you have "
+                                               "Jandrove application installed"));
+        QVERIFY(document->dirty);
+        QFile::remove(AppPaths::filePath(AppPaths::User));
+    }
+
     void unreachableWithoutTheApplicationOffersIt()
     {
         prepare(false, false, true, false);
