@@ -3,6 +3,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "chrome/iwidget.h"
@@ -204,6 +205,14 @@ protected:
 private:
     // Follows the login coordinator's logged-in state (wcanvas_service.cpp).
     void connectSession();
+    // A service not reached at start is asked again before a save or share
+    // gives up on it: `then` once an edition answers, `otherwise` if none.
+    void recheckService(std::function<void()> then, std::function<void()> otherwise);
+    void onServiceRechecked(bool reached);
+    // A login with the kept password that a save or share started: its
+    // failure is told as the dialog's own login would tell it.
+    void loginForTask(const char *continuation, ETask task);
+    void onTaskLoginEnded(ELogin status, ETask task);
     // Closes the crop/resize bar unless the crop tool is current.
     void closeCropResizeBarUnlessCropping();
     void zoomToStep(int step);
@@ -243,6 +252,11 @@ private:
     QFile *jdexFile = nullptr;
     int pendingTask = 0;
     EShareMethod pendingShareMethod = shareCopyUrl;
+    std::function<void()> afterRecheck;
+    std::function<void()> ifUnreachable;
+    QMetaObject::Connection taskLoginWatch;
+    // Failures are told by onShowErrorDialog while it follows the coordinator.
+    bool errorsFollowLogin = false;
     VZoomControls *zoomControls = nullptr;
     bool buildCanvas = true;
     bool autosaveFailing = false;

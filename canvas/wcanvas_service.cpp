@@ -48,8 +48,10 @@ void WCanvas::onAttemptLogin(const QString &username, const QString &password)
 
 void WCanvas::onUserIsLoggedIn()
 {
-    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
+    if (auto *login = qobject_cast<ALogin *>(ALogin::get())) {
         connect(login, &ALogin::didLogin, this, &WCanvas::onShowErrorDialog, Qt::UniqueConnection);
+        errorsFollowLogin = true;
+    }
     pendingTask = taskLogIn;
 }
 
@@ -57,6 +59,66 @@ void WCanvas::onUserIsLoggedOut()
 {
     if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
         disconnect(login, &ALogin::didLogin, this, &WCanvas::onShowErrorDialog);
+    errorsFollowLogin = false;
+}
+
+void WCanvas::recheckService(std::function<void()> then, std::function<void()> otherwise)
+{
+    auto *login = qobject_cast<ALogin *>(ALogin::get());
+    if (!login) {
+        otherwise();
+        return;
+    }
+    // A second ask during the check replaces the first: one answer follows.
+    const bool checking = bool(afterRecheck);
+    afterRecheck = std::move(then);
+    ifUnreachable = std::move(otherwise);
+    if (checking)
+        return;
+    connect(login, &ALogin::bootstrapSettled, this, &WCanvas::onServiceRechecked, Qt::UniqueConnection);
+    ALogin::startBootstrap();
+}
+
+void WCanvas::onServiceRechecked(bool reached)
+{
+    if (!afterRecheck)
+        return;
+    const std::function<void()> next = reached ? afterRecheck : ifUnreachable;
+    afterRecheck = nullptr;
+    ifUnreachable = nullptr;
+    next();
+}
+
+void WCanvas::loginForTask(const char *continuation, ETask task)
+{
+    auto *login = qobject_cast<ALogin *>(ALogin::get());
+    if (login && !taskLoginWatch) {
+        taskLoginWatch = connect(login, &ALogin::didLogin, this, [this, task](ELogin status) {
+            disconnect(taskLoginWatch);
+            taskLoginWatch = QMetaObject::Connection();
+            onTaskLoginEnded(status, task);
+        });
+    }
+    ALogin::tryLogin(QCallback(this, continuation));
+}
+
+void WCanvas::onTaskLoginEnded(ELogin status, ETask task)
+{
+    // While onShowErrorDialog follows the coordinator, it tells the failure.
+    if (status == log_ok || errorsFollowLogin)
+        return;
+    switch (status) {
+    case log_invalid_auth:
+    case log_auth_expired:
+    case log_2factor_required:
+    case log_data_required:
+        // The kept password no longer does: the user logs in again.
+        showLoginDialog(task);
+        return;
+    default:
+        emit serviceErrorToShow(status);
+        return;
+    }
 }
 
 void WCanvas::showLoginDialog(ETask task)
@@ -88,7 +150,7 @@ void WCanvas::onAddToJandrove()
     hideIntroSlide();
     pendingTask = taskLogIn;
     if (!ALogin::isBootstrapOk()) {
-        saveToJDEX();
+        recheckService([this] { onAddToJandrove(); }, [this] { saveToJDEX(); });
     } else if (ALogin::isLoggedIn()) {
         // A document that has its note already (a reopened one) updates it
         // rather than making a second one.
@@ -97,7 +159,7 @@ void WCanvas::onAddToJandrove()
         else
             createNoteWithJUMA();
     } else if (ALogin::hasCredentials()) {
-        ALogin::tryLogin(QCallback(this, "onAddToJandrove"));
+        loginForTask("onAddToJandrove", taskSave);
     } else {
         showLoginDialog(taskSave);
     }
@@ -106,8 +168,10 @@ void WCanvas::onAddToJandrove()
 void WCanvas::onUpdateToJandrove()
 {
     hideIntroSlide();
-    if (!ALogin::isBootstrapOk())
+    if (!ALogin::isBootstrapOk()) {
+        recheckService([this] { onUpdateToJandrove(); }, [this] { saveToJDEX(); });
         return;
+    }
     if (ALogin::isLoggedIn()) {
         updateNoteWithJUMA();
         return;
@@ -143,7 +207,7 @@ void WCanvas::tryCreateAndShare(EShareMethod method)
 {
     hideIntroSlide();
     if (!ALogin::isBootstrapOk())
-        saveToJDEX();
+        recheckService([this, method] { tryCreateAndShare(method); }, [this] { saveToJDEX(); });
     else if (ALogin::isLoggedIn())
         createNoteWithJUMAAndShare(method);
     else
@@ -153,8 +217,10 @@ void WCanvas::tryCreateAndShare(EShareMethod method)
 void WCanvas::tryUpdateAndShare(EShareMethod method)
 {
     hideIntroSlide();
-    if (!ALogin::isBootstrapOk())
+    if (!ALogin::isBootstrapOk()) {
+        recheckService([this, method] { tryUpdateAndShare(method); }, [this] { saveToJDEX(); });
         return;
+    }
     if (ALogin::isLoggedIn()) {
         updateNoteWithJUMAAndShare(method);
         return;
@@ -215,11 +281,13 @@ void WCanvas::saveToJDEX()
         return;
     }
     if (generateJDEX() && !ASession::jdAppExe().isEmpty()) {
-        if (openJdexInDesktopClient(ASession::lastJdexPath()) > 31)
+        if (openJdexInDesktopClient(ASession::lastJdexPath()) > 31) {
             document->dirty = false;
-        else
-            qDebug() << "launching jandrove returns an error";
-        return;
+            return;
+        }
+        // The registered program did not start: nothing was handed over,
+        // and the user hears so rather than nothing at all.
+        qDebug() << "launching jandrove returns an error";
     }
     VMessageBox::showMessage(tr("Fail to sync") + QLatin1Char('\n')
                                  + tr("Failed to sync to Jandrove.  Please make sure you have Jandrove application installed"),
@@ -263,12 +331,12 @@ void WCanvas::saveToJandroveFileAndShare()
     // Not started by the application there is no file to write back: the
     // export is what it shares.
     if (!ALogin::isBootstrapOk()) {
-        generateJDEXForSharing();
+        recheckService([this] { saveToJandroveFileAndShare(); }, [this] { generateJDEXForSharing(); });
         return;
     }
     if (!ALogin::isLoggedIn()) {
         if (ALogin::hasCredentials())
-            ALogin::tryLogin(QCallback(this, "saveToJandroveFileAndShare"));
+            loginForTask("saveToJandroveFileAndShare", taskShare);
         else
             showLoginDialog(taskShare);
         return;

@@ -176,6 +176,8 @@ public slots:
     void showSavingCallout(int method);
     void showSavingCallout();
     void updateSavingCallout(bool success);
+    // The outcome of a share: a callout that copies a link reports it.
+    void onNoteShared(ELogin status);
     void onSharingTimedOut();
     void closeSavingCalloutWithSuccess();
     void closeSavingCalloutWithFailure();
@@ -256,5 +258,7 @@ private:
     // until their save has answered.
     QPointer<DBrovix> calloutDocument;
     bool saveAwaitingAnswer = false;
+    // The note of a link-copying callout is stored; its share still runs.
+    bool calloutAwaitsShare = false;
     QList<QPointer<DBrovix>> retiredDocuments;
 };

@@ -15,10 +15,18 @@
 #include "chrome/v9image.h"
 #include "mainwindow/vtopwindowframe.h"
 #include "panels/vbottommenubar.h"
+#include "service/session/nnote.h"
 
 namespace {
 
 const char *const kCalloutPicture = ":/assets/save_to_jandrove_callout.png";
+
+// The callout gives up only after the call it shows has had its own time:
+// the call's failure is what it reports, never a guess of its own.
+int calloutDeadlineMs()
+{
+    return NNote::requestTimeout() + 5000;
+}
 
 } // namespace
 
@@ -40,6 +48,7 @@ void MainWindow::showSavingCallout(int method)
     calloutMethod = method;
     calloutDocument = canvasPage->shownDocument();
     saveAwaitingAnswer = true;
+    calloutAwaitsShare = false;
 
     if (calloutFrame) {
         calloutFrame->hide();
@@ -102,7 +111,7 @@ void MainWindow::showSavingCallout(int method)
         calloutTimer->setSingleShot(true);
         connect(calloutTimer, &QTimer::timeout, this, &MainWindow::onSharingTimedOut);
     }
-    calloutTimer->start(30000);
+    calloutTimer->start(calloutDeadlineMs());
 }
 
 void MainWindow::startCalloutLoader()
@@ -143,14 +152,24 @@ void MainWindow::setCalloutIcon(const QString &path)
 
 void MainWindow::updateSavingCallout(bool success)
 {
+    // A result for a document that has been replaced changes nothing on the
+    // shown one.
+    const bool stale = calloutDocument != canvasPage->shownDocument();
+    // The note is stored, but whether its link was copied is the share's to
+    // tell, and the share runs only now.
+    if (success && calloutMethod == shareCopyUrl && calloutContent && !calloutAwaitsShare && !stale) {
+        calloutAwaitsShare = true;
+        bottomBar->onNoteCreated();
+        if (calloutTimer)
+            calloutTimer->start(calloutDeadlineMs());
+        return;
+    }
+    calloutAwaitsShare = false;
     if (calloutTimer)
         calloutTimer->stop();
     saveAwaitingAnswer = false;
     if (!calloutContent)
         return;
-    // A result for a document that has been replaced changes nothing on the
-    // shown one.
-    const bool stale = calloutDocument != canvasPage->shownDocument();
     if (success) {
         if (!stale)
             bottomBar->onNoteCreated();
@@ -177,8 +196,15 @@ void MainWindow::updateSavingCallout(bool success)
         QTimer::singleShot(0, this, &MainWindow::retirePendingDocuments);
 }
 
+void MainWindow::onNoteShared(ELogin status)
+{
+    if (calloutAwaitsShare)
+        updateSavingCallout(status == log_ok);
+}
+
 void MainWindow::onSharingTimedOut()
 {
+    calloutAwaitsShare = false;
     if (!calloutContent)
         return;
     setCalloutIcon(QStringLiteral(":/assets/cancel_icon_on_16x16.png"));

@@ -14,6 +14,8 @@
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
+#include "service/session/nnote.h"
+#include "service/session/servicehost.h"
 #include "service/session/ui/verrordialog.h"
 #include "service/session/ui/vlogindialog.h"
 #include "service/session/ui/waccountinfo.h"
@@ -46,6 +48,8 @@ void MainWindow::connectSession()
     connect(ALogin::instance(), &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton);
     connect(canvasPage, &WCanvas::loginDialogRequested, this, &MainWindow::openLoginDialog, Qt::UniqueConnection);
     connect(canvasPage, &WCanvas::serviceErrorToShow, this, &MainWindow::openServiceError, Qt::UniqueConnection);
+    connect(ServiceDocumentHost::noteClient(), &NNote::onNoteShared, this, &MainWindow::onNoteShared,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::openLoginDialog(ETask, EShareMethod, bool revoked)

@@ -342,8 +342,10 @@ void VBottomMenuBar::onUploadToJandrove()
         emit updateJandroveFile();
         m_shareButton->setEnabled(false);
     } else {
-        emit showLoginDialog(taskSave);
+        // Logged out, the button does what the menu's Save does: the canvas
+        // page logs in with a kept password or asks for one.
         m_saveButton->setChecked(false);
+        emit addToJandroveFile();
     }
 }
 

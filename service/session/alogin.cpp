@@ -219,6 +219,7 @@ void ALogin::connected(ELogin status)
             m_bootstrapState = 4;
             s.bootstrapOk = false;
             logLine(QStringLiteral("BOOT: bootstrap failed"));
+            emit bootstrapSettled(false);
         }
         return;
     }
@@ -227,9 +228,18 @@ void ALogin::connected(ELogin status)
     logLine(s.preferKovastin ? QStringLiteral("BOOT: successful connection to KV service")
                              : QStringLiteral("BOOT: successful connection to international service"));
     NCore::setServiceEdition(s.preferKovastin);
+    // A kept session is the edition's that issued it: with the other one
+    // the user logs in again, and the kept one waits for its own edition.
+    if (s.loggedIn && !NUser::sessionIsFor(NCore::serviceHost())) {
+        logLine(QStringLiteral("JUMA: the kept session is another edition's; log in again"));
+        s.loggedIn = false;
+        m_user->setAsideSession();
+        emit userIsLoggedOut();
+    }
     m_bootstrapState = 3;
     s.bootstrapOk = true;
     QTimer::singleShot(1000, m_check, &NCheck::checkVersion);
+    emit bootstrapSettled(true);
 }
 
 void ALogin::versionCheck(bool isOk)

@@ -64,6 +64,8 @@ signals:
     // The service could not be reached or needs a newer program; the window
     // shows the text.
     void serviceUnreachable(const QString &message);
+    // A bootstrap came to its end: an edition was reached, or none was.
+    void bootstrapSettled(bool reached);
     void didLogin(ELogin status);
     void userIsLoggedIn();
     void userIsLoggedOut();

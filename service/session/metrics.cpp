@@ -11,7 +11,6 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 
 namespace {
@@ -111,11 +110,9 @@ void reportSessions()
 
     QUrl url = metricsEndpoint();
     url.setQuery(query, QUrl::StrictMode);
-    QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", NCore::userAgentString().toUtf8());
-    request.setAttribute(NCheck::carriedSessionsAttribute(), count);
     s.inFlight += count;
-    check->submitRequest(request);
+    check->submitReport(url.host(), url.path(QUrl::FullyEncoded) + QLatin1Char('?') + url.query(QUrl::FullyEncoded),
+                        NCore::userAgentString(), count);
 }
 
 void endSessionReport(int carried, bool delivered)

@@ -8,9 +8,6 @@
 #include "service/session/nuser.h"
 
 #include <QDebug>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslConfiguration>
 
 using namespace jandrove::juma;
 
@@ -29,6 +26,7 @@ NCheck::NCheck()
 {
     g_instance = this;
     m_request = new NRequest(this);
+    m_request->setTimeout(m_timeoutMs);
     connect(m_request, &NRequest::socketCreated, this, [this](QAbstractSocket *socket) {
         if (!m_connectionTestMode)
             NCore::setHttpProxyFor(socket, m_host);
@@ -40,8 +38,6 @@ NCheck::~NCheck()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    delete m_network;
-    m_network = nullptr;
     delete m_request;
     m_request = nullptr;
 }
@@ -51,9 +47,10 @@ NCheck *NCheck::instance()
     return g_instance;
 }
 
-QNetworkRequest::Attribute NCheck::carriedSessionsAttribute()
+void NCheck::setRequestTimeout(int ms)
 {
-    return QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+    m_timeoutMs = ms;
+    m_request->setTimeout(ms);
 }
 
 int NCheck::readyReadConnects()
@@ -116,8 +113,9 @@ void NCheck::onFinished(ELogin status)
 
 void NCheck::onError()
 {
-    const QString error = m_request->failure() == NRequest::TimedOut && m_request->socketErrorString().isEmpty()
-                              ? QStringLiteral("no answer in time")
+    // A time-out leaves the socket with no error of its own to tell.
+    const QString error = m_request->failure() == NRequest::TimedOut
+                              ? QStringLiteral("no answer within %1 s").arg(m_request->timeout() / 1000.0)
                               : m_request->socketErrorString();
     logLine(QStringLiteral("NCheck onError: host=") + m_host + QStringLiteral(", error=") + error);
     if (m_connectionTestMode) {
@@ -142,34 +140,27 @@ void NCheck::logServiceException(const QString &text)
         emit onVersionCheck(false);
 }
 
-void NCheck::submitRequest(QNetworkRequest &request)
+void NCheck::submitReport(const QString &host, const QString &pathAndQuery, const QString &userAgent, int carried)
 {
-    if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
-        connect(m_network, &QNetworkAccessManager::finished, this, &NCheck::requestFinished);
-    }
-    QSslConfiguration tls = request.sslConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    request.setSslConfiguration(tls);
-    request.setTransferTimeout(30000);
-    // The body means nothing here: it is dropped as it comes, so that a
-    // long one takes no memory.
-    QNetworkReply *reply = m_network->get(request);
-    reply->setReadBufferSize(64 * 1024);
-    connect(reply, &QIODevice::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
-}
-
-void NCheck::requestFinished(QNetworkReply *reply)
-{
-    reply->deleteLater();
-    const int carried = reply->request().attribute(carriedSessionsAttribute()).toInt();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    bool isNumber = false;
-    const int code = status.toInt(&isNumber);
-    if (!status.isValid() || !isNumber) {
-        endSessionReport(carried, false);
-        return;
-    }
-    logLine(QStringLiteral("METRICS: request returns status = ") + QString::number(code));
-    endSessionReport(carried, code == 200);
+    auto *report = new NRequest(this);
+    report->setTimeout(m_timeoutMs);
+    report->setUserAgent(userAgent);
+    report->setMaxReplyBodyBytes(kMaxReportBodyBytes);
+    connect(report, &NRequest::socketCreated, this,
+            [host](QAbstractSocket *socket) { NCore::setSslProxyFor(socket, host); });
+    connect(report, &NRequest::finished, this, [report, carried](ELogin status) {
+        report->deleteLater();
+        if (status != log_ok) {
+            const QString why = report->failure() == NRequest::TimedOut
+                                    ? QStringLiteral("no whole answer within %1 s").arg(report->timeout() / 1000.0)
+                                : report->failure() == NRequest::CallFailed ? report->exceptionText()
+                                                                            : report->socketErrorString();
+            logLine(QStringLiteral("METRICS: request failed: ") + why);
+            endSessionReport(carried, false);
+            return;
+        }
+        logLine(QStringLiteral("METRICS: request returns status = ") + QString::number(report->httpStatus()));
+        endSessionReport(carried, report->httpStatus() == 200);
+    });
+    report->get(NRequest::Target{NRequest::Tls, host, 443, pathAndQuery});
 }

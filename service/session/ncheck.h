@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractSocket>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,12 +8,11 @@
 #include "service/session/serviceenums.h"
 
 class NRequest;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // The start-up questions of the session coordinator: can a host of the
 // service be reached on port 80, and does the service still accept this
-// client's protocol version. It also sends the usage-metrics GET.
+// client's protocol version. It also sends the usage-metrics GET, whose
+// reply is read within a byte cap and a deadline like every service read.
 class NCheck : public QObject
 {
     Q_OBJECT
@@ -24,10 +22,14 @@ public:
 
     // The one check; null when there is none.
     static NCheck *instance();
-    // The request attribute that carries a metrics report's session count.
-    static QNetworkRequest::Attribute carriedSessionsAttribute();
+    // A metrics reply's body is read, never used: it may take no more than this.
+    static constexpr int kMaxReportBodyBytes = 64 * 1024;
     // Version checks that reached the sending step in this run.
     static int readyReadConnects();
+
+    // The whole time one check or report may take (30 s unless set).
+    void setRequestTimeout(int ms);
+    int requestTimeout() const { return m_timeoutMs; }
 
 signals:
     void onVersionCheck(bool isOk);
@@ -36,11 +38,12 @@ signals:
 public slots:
     void checkConnect(bool kovastin);
     void checkVersion();
-    void submitRequest(QNetworkRequest &request);
+    // A GET of `pathAndQuery` on `host` over TLS that carries `carried`
+    // sessions; each report has a connection of its own.
+    void submitReport(const QString &host, const QString &pathAndQuery, const QString &userAgent, int carried);
 
 private slots:
     void onFinished(ELogin status);
-    void requestFinished(QNetworkReply *reply);
 
 private:
     void onError();
@@ -48,7 +51,7 @@ private:
 
     // The connection of both checks; one at a time.
     NRequest *m_request = nullptr;
-    QNetworkAccessManager *m_network = nullptr;
+    int m_timeoutMs = 30000;
     QString m_host;
     bool m_connectionTestMode = false;
     bool m_versionOk = false;

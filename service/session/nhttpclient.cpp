@@ -2,6 +2,20 @@
 
 #include <utility>
 
+#include <thrift/transport/TTransportException.h>
+
+namespace {
+// A CR or LF in a request line or header value would end it and start a
+// line the peer takes for ours.
+bool sendable(const std::string &text)
+{
+    for (const unsigned char c : text)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+} // namespace
+
 NHttpClient::NHttpClient(std::shared_ptr<apache::thrift::transport::TTransport> transport, std::string host,
                          std::string path)
     : THttpClient(std::move(transport), std::move(host), std::move(path))
@@ -16,6 +30,9 @@ void NHttpClient::setUserAgent(std::string text)
 std::string NHttpClient::requestHeader(uint32_t bodyLength) const
 {
     const std::string crlf = "\r\n";
+    if (!sendable(path_) || !sendable(host_) || !sendable(m_userAgent))
+        throw apache::thrift::transport::TTransportException(
+            apache::thrift::transport::TTransportException::BAD_ARGS, "request header not sendable");
     std::string h;
     h += "POST " + path_ + " HTTP/1.1" + crlf;
     h += "Host: " + host_ + crlf;

@@ -14,7 +14,8 @@ NHttpReply::State NHttpReply::scan(const QByteArray &bytes, bool peerClosed)
         return m_state;
     while (m_bodyStart < 0) {
         if (!scanHeader(bytes)) {
-            if (m_state == Incomplete && (peerClosed || bytes.size() - m_headerStart > kMaxHeaderBytes))
+            m_headerTooLong = m_state == Incomplete && bytes.size() - m_headerStart > kMaxHeaderBytes;
+            if (m_state == Incomplete && (peerClosed || m_headerTooLong))
                 m_state = Invalid;
             return m_state;
         }

@@ -22,6 +22,8 @@ public:
     int statusCode() const { return m_status; }
     // The body's length: announced, or decoded so far for a chunked body.
     qint64 bodyLength() const { return m_bodyLength; }
+    // The header ran past kMaxHeaderBytes without ending: no reply will come.
+    bool headerTooLong() const { return m_headerTooLong; }
 
 private:
     bool scanHeader(const QByteArray &bytes);
@@ -36,4 +38,5 @@ private:
     qint64 m_bodyLength = 0;
     qint64 m_chunkPos = 0;  // next chunk-size line
     bool m_inTrailer = false;
+    bool m_headerTooLong = false;
 };

@@ -120,6 +120,11 @@ ELogin NNote::statusForServiceText(const QString &text)
         return text.contains(QLatin1String("authenticationToken")) ? log_2factor_expired : log_auth_expired;
     if (text.contains(QLatin1String("INVALID_AUTH")))
         return log_invalid_auth;
+    // The service's own answers have texts of their own, not a connection's.
+    if (text.startsWith(QLatin1String("Error code #11,")))
+        return log_quota_reached;
+    if (text.startsWith(QLatin1String("JUMANotFoundException")))
+        return log_not_found;
     return log_unknown;
 }
 
@@ -128,9 +133,14 @@ QString NNote::noteStorePath(const QString &noteStoreUrl)
     const QUrl url(noteStoreUrl, QUrl::StrictMode);
     if (url.isValid() && !url.host().isEmpty())
         return url.path(QUrl::FullyEncoded);
-    // Not an address: what follows the service's domain.
+    // Not an address: what follows the service's domain, when it is a plain
+    // path; anything else (a space, a control character) is no path at all.
     const int com = noteStoreUrl.indexOf(QLatin1String(".com"));
-    return com >= 0 ? noteStoreUrl.mid(com + 4) : QString();
+    const QString path = com >= 0 ? noteStoreUrl.mid(com + 4) : QString();
+    for (const QChar c : path)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
+            return QString();
+    return path;
 }
 
 bool NNote::isBusy() const
@@ -221,7 +231,15 @@ void NNote::syncWithMetrics(int sessions)
 
 void NNote::store(Request request)
 {
-    // Only a sync can be running here; the request waits for it, whole.
+    // Only a sync can be running here. The user's call does not wait for
+    // it: the sync gives way, and its sessions go with the next report.
+    if (m_current.type == call_sync) {
+        logLine(QStringLiteral("JUMA: sync abandoned for a user's call"));
+        const int sessions = m_current.sessions;
+        dropConnection();
+        finishCall();
+        endSessionReport(sessions, false);
+    }
     if (m_current.type == call_none)
         openQuery(request);
     else

@@ -46,6 +46,14 @@ public:
         int sessions = 0;
     };
 
+    // A note reply holds at most what the call sent (the picture comes back
+    // only if the service echoes it) and what the service adds to a note;
+    // a share key or a sync state is small. Past its cap a reply fails the
+    // call, and its records may take no more than the cap and this much.
+    static constexpr int kReplySlackBytes = 256 * 1024;
+    static constexpr int kRecordBudgetBytes = 1024 * 1024;
+    static int replyCapFor(const Request &request);
+
     // Every note store request fails with status 1 after this long.
     static constexpr int requestTimeoutMs = 60000;
     // Tests of a hung note store wait less; 0 restores the time above.

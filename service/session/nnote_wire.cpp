@@ -49,15 +49,34 @@ void NNote::startConnection()
     }
     m_connection->setTimeout(requestTimeout());
     m_connection->setUserAgent(NCore::userAgentString());
+    const int cap = replyCapFor(m_current);
+    m_connection->setMaxReplyBodyBytes(cap);
+    m_connection->setReadBudget(quint64(cap) + kRecordBudgetBytes);
     NRequest::Target target;
     target.security = NRequest::Tls;
     target.host = m_host;
     target.port = 443;
     target.path = noteStorePath(QString::fromUtf8(NUser::noteStoreUrl()));
+    // The session's token is its edition's alone: never sent to another.
+    if (!NUser::sessionIsFor(m_host)) {
+        logLine(QStringLiteral("JUMA: the session belongs to another edition than ") + m_host
+                + QStringLiteral("; nothing sent"));
+        reportFailure(log_invalid_auth);
+        return;
+    }
     const QString path = target.path;
     m_connection->call<jandrove::juma::NoteStoreClient>(
         target, [this, path](jandrove::juma::NoteStoreClient &client) { sendCall(client, path); },
         [this](jandrove::juma::NoteStoreClient &client) { readCall(client); });
+}
+
+int NNote::replyCapFor(const Request &request)
+{
+    if (request.type != call_createNote && request.type != call_updateNote)
+        return kReplySlackBytes;
+    const qint64 sent = qint64(request.imageData.size()) + request.content.size() + request.imageHash.size()
+                        + request.titleOrGuid.toUtf8().size() + request.noteGuid.size();
+    return int(qMin<qint64>(sent + kReplySlackBytes, NRequest::kMaxReplyBodyBytes));
 }
 
 void NNote::dropConnection()
@@ -150,6 +169,9 @@ void NNote::onFinished(NRequest *request)
             std::rethrow_exception(request->exception());
         } catch (const jandrove::juma::JUMAUserException &e) {
             handleServiceException(describeUserException(e));
+        } catch (const jandrove::juma::JUMANotFoundException &e) {
+            handleServiceException(QStringLiteral("JUMANotFoundException, identifier: ")
+                                   + QString::fromStdString(e.identifier));
         } catch (const apache::thrift::TException &e) {
             handleServiceException(exceptionText(e));
         } catch (...) {

@@ -19,10 +19,21 @@ std::shared_ptr<QAbstractSocket> adopt(QAbstractSocket *socket)
     return std::shared_ptr<QAbstractSocket>(socket, [](QAbstractSocket *s) { s->deleteLater(); });
 }
 
-std::exception_ptr tooLarge()
+std::exception_ptr tooLarge(const char *what = "HTTP reply too large")
 {
     return std::make_exception_ptr(apache::thrift::protocol::TProtocolException(
-        apache::thrift::protocol::TProtocolException::SIZE_LIMIT, "HTTP reply too large"));
+        apache::thrift::protocol::TProtocolException::SIZE_LIMIT, what));
+}
+
+// A flood of data is taken in steps, each checked against the bounds.
+constexpr qint64 kReadStep = 64 * 1024;
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,14 +71,26 @@ void NRequest::probe(Security security, const QString &host, quint16 port)
 {
     release();
     m_probe = true;
+    m_get = false;
     m_target = Target{security, host, port, QString()};
     open(security, host, port);
+}
+
+void NRequest::get(const Target &target)
+{
+    release();
+    m_probe = false;
+    m_get = true;
+    m_target = target;
+    m_factory = nullptr;
+    open(target.security, target.host, target.port);
 }
 
 void NRequest::begin(const Target &target, Factory factory)
 {
     release();
     m_probe = false;
+    m_get = false;
     m_target = target;
     m_factory = std::move(factory);
     open(target.security, target.host, target.port);
@@ -78,6 +101,7 @@ void NRequest::open(Security security, const QString &host, quint16 port)
     m_busy = true;
     ++m_generation;
     m_sent = m_delayOver = m_peerClosed = false;
+    m_httpStatus = 0;
     m_reply.clear();
     m_frame.reset();
     m_status = log_ok;
@@ -137,6 +161,20 @@ void NRequest::ready()
         return;
     }
     m_sent = true;
+    if (m_get) {
+        // The target comes from this program, but a control character would
+        // still split the request line, so such a target is never sent.
+        if (hasControlCharacter(m_target.path) || hasControlCharacter(m_target.host)
+            || hasControlCharacter(m_userAgent)) {
+            failWith(std::make_exception_ptr(apache::thrift::TException("request target is not sendable")));
+            return;
+        }
+        const QByteArray header = "GET " + m_target.path.toUtf8() + " HTTP/1.1\r\nHost: " + m_target.host.toUtf8()
+                                  + "\r\nUser-Agent: " + m_userAgent.toUtf8()
+                                  + "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+        m_socket->write(header);
+        return;
+    }
     try {
         m_transport = std::make_shared<NSocketTransport>(std::shared_ptr<QIODevice>(m_socket));
         auto http = std::make_shared<NHttpClient>(m_transport, m_target.host.toStdString(),
@@ -160,18 +198,38 @@ void NRequest::onReadyRead()
 void NRequest::collect()
 {
     const qint64 limit = qint64(NHttpReply::kMaxHeaderBytes) + m_maxBody + 1024 * 1024;
-    const qint64 room = limit - m_reply.size();
-    if (room > 0)
-        m_reply.append(m_socket->read(room));
-    if (m_socket->bytesAvailable() > 0) {
-        failWith(tooLarge());
-        return;
+    while (m_socket->bytesAvailable() > 0) {
+        const qint64 room = limit - m_reply.size();
+        if (room <= 0) {
+            failWith(tooLarge());
+            return;
+        }
+        m_reply.append(m_socket->read(qMin(room, kReadStep)));
+        if (!withinBounds())
+            return;
     }
     if (m_reply.isEmpty())
         return;
-    if (!m_readDelay.isActive() && !m_delayOver)
+    if (!m_readDelay.isActive() && !m_delayOver && !m_get)
         m_readDelay.start(m_readDelayMs);
     tryReceive();
+}
+
+bool NRequest::withinBounds()
+{
+    // Whatever a peer says before our request is out is no reply to it yet.
+    if (!m_sent)
+        return true;
+    m_frame.scan(m_reply, m_peerClosed);
+    if (m_frame.headerTooLong()) {
+        failWith(tooLarge("HTTP reply header too large"));
+        return false;
+    }
+    if (m_frame.bodyLength() > m_maxBody) {
+        failWith(tooLarge());
+        return false;
+    }
+    return true;
 }
 
 void NRequest::onReadDelayOver()
@@ -182,12 +240,20 @@ void NRequest::onReadDelayOver()
 
 void NRequest::tryReceive()
 {
-    // Whatever a peer says before our request is out is no reply to it yet.
-    if (!m_busy || !m_sent)
+    if (!m_busy || !m_sent || !withinBounds())
         return;
-    const NHttpReply::State state = m_frame.scan(m_reply, m_peerClosed);
-    if (m_frame.bodyLength() > m_maxBody) {
-        failWith(tooLarge());
+    const NHttpReply::State state = m_frame.state();
+    if (m_get) {
+        if (state == NHttpReply::Incomplete)
+            return;
+        if (state == NHttpReply::Invalid) {
+            failWith(std::make_exception_ptr(apache::thrift::TException("HTTP reply unreadable")));
+            return;
+        }
+        m_httpStatus = m_frame.statusCode();
+        if (m_socket)
+            m_socket->abort();
+        finish(log_ok);
         return;
     }
     if (state == NHttpReply::Incomplete || !m_delayOver)
@@ -197,7 +263,8 @@ void NRequest::tryReceive()
     m_readDelay.stop();
     try {
         m_transport->setReply(m_reply);
-        m_protocol->setReadBudget(jandrove::juma::readBudgetFor(uint64_t(m_reply.size())));
+        m_protocol->setReadBudget(m_readBudget > 0 ? m_readBudget
+                                                   : jandrove::juma::readBudgetFor(uint64_t(m_reply.size())));
         m_steps.receive();
     } catch (...) {
         failWith(std::current_exception());
@@ -271,6 +338,7 @@ void NRequest::failWith(std::exception_ptr error)
 void NRequest::finish(ELogin status)
 {
     m_status = status;
+    m_replyBytes = m_reply.size();
     release();
     emit finished(status);
 }
@@ -295,4 +363,7 @@ void NRequest::release()
     m_protocol.reset();
     m_transport.reset();
     m_socket.reset();
+    // What a reply held is given back with the call, not kept for the next.
+    m_reply = QByteArray();
+    m_frame.reset();
 }

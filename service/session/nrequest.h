@@ -10,7 +10,8 @@
 //   complete, the caller's receive step -> finished(status).
 //
 // The whole request is bounded by a time-out (30 s unless set). The reply is
-// capped, and its records get a memory budget in proportion to its size.
+// capped from its first byte (header, then body), and its records get a
+// memory budget: the caller's, or one in proportion to the reply's size.
 // Exactly one finished() per request; a new request first releases the
 // previous one's client, transport and socket.
 
@@ -74,6 +75,8 @@ public:
     void setUserAgent(const QString &text) { m_userAgent = text; } // empty: the transport's default
     QString userAgent() const { return m_userAgent; }
     void setMaxReplyBodyBytes(int bytes) { m_maxBody = bytes; }
+    // The memory the reply's records may take; 0: by the reply's size.
+    void setReadBudget(quint64 bytes) { m_readBudget = bytes; }
 
     // Connects and drops the connection again: finished(log_ok) once it is up.
     void probe(Security security, const QString &host, quint16 port);
@@ -91,6 +94,11 @@ public:
         });
     }
 
+    // Sends a GET of `target.path` (with its query) and reads the response
+    // whole: finished(log_ok) with httpStatus() once it is in.
+    void get(const Target &target);
+    int httpStatus() const { return m_httpStatus; }
+
     // Drops the running request; no finished() follows.
     void abort();
     bool isBusy() const { return m_busy; }
@@ -105,7 +113,7 @@ public:
     // The exception's what(); the library gives "Default TException." for
     // one without a message (the service's own exceptions).
     QString exceptionText() const;
-    int replyBytes() const { return m_reply.size(); }
+    int replyBytes() const { return m_replyBytes; }
 
     // The socket of the running request (null when idle).
     QAbstractSocket *socket() const { return m_socket.get(); }
@@ -137,6 +145,7 @@ private:
     void open(Security security, const QString &host, quint16 port);
     void ready();
     void collect();
+    bool withinBounds();
     void tryReceive();
     void fail(Failure failure, ELogin status);
     void failWith(std::exception_ptr error);
@@ -146,6 +155,7 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_readDelayMs = kReadDelayMs;
     int m_maxBody = kMaxReplyBodyBytes;
+    quint64 m_readBudget = 0;
     QString m_userAgent;
 
     Target m_target;
@@ -155,12 +165,15 @@ private:
     std::shared_ptr<NSocketTransport> m_transport;
     std::shared_ptr<jandrove::juma::BoundedBinaryProtocol> m_protocol;
     QByteArray m_reply;
+    int m_replyBytes = 0;
     NHttpReply m_frame;
     QTimer m_readDelay;
     QTimer m_deadline;
     bool m_busy = false;
     quint64 m_generation = 0; // one per request started
     bool m_probe = false;
+    bool m_get = false;
+    int m_httpStatus = 0;
     bool m_sent = false;
     bool m_delayOver = false;
     bool m_peerClosed = false;

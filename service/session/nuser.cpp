@@ -12,6 +12,7 @@
 #include <QHostInfo>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
 using namespace jandrove::juma;
 
@@ -231,10 +232,41 @@ void NUser::readTwoFactor()
     acceptSession();
 }
 
+bool NUser::isNoteStoreOf(const QString &url, const QString &host)
+{
+    for (const QChar c : url)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    const QUrl address(url, QUrl::StrictMode);
+    return address.isValid() && address.scheme() == QLatin1String("https")
+           && address.host().compare(host, Qt::CaseInsensitive) == 0 && address.path().startsWith(QLatin1Char('/'))
+           && address.userInfo().isEmpty();
+}
+
+bool NUser::sessionIsFor(const QString &host)
+{
+    const QUrl address(QString::fromUtf8(session().noteStoreUrl), QUrl::StrictMode);
+    return address.isValid() && address.host().compare(host, Qt::CaseInsensitive) == 0;
+}
+
+void NUser::setAsideSession()
+{
+    Session &s = session();
+    s.authToken.clear();
+    s.sessionValid = false;
+}
+
 void NUser::acceptSession()
 {
     const AuthenticationResult &result = m_result;
     Session &s = session();
+    // Every note call goes to that address: one that is not the service's
+    // own would carry the session's token elsewhere or break the request.
+    if (!isNoteStoreOf(QString::fromStdString(result.noteStoreUrl), m_host)) {
+        logLine(QStringLiteral("JUMA: login refused, the note store address is not one of ") + m_host);
+        reportStatus(log_unknown);
+        return;
+    }
     s.signedInUser = result.user;
     s.authToken = QByteArray::fromStdString(result.authenticationToken);
     s.noteStoreUrl = QByteArray::fromStdString(result.noteStoreUrl);

@@ -44,6 +44,15 @@ public:
     // login (phase 0) or the second-factor round (phase 1).
     static ELogin statusForServiceText(const QString &text, int phase);
 
+    // Whether a login reply's note store address is an https address on the
+    // service host that gave it.
+    static bool isNoteStoreOf(const QString &url, const QString &host);
+    // Whether the session was issued by the edition at `host` (the host of
+    // its note store address).
+    static bool sessionIsFor(const QString &host);
+    // This run leaves the session alone; the kept one stays for its edition.
+    void setAsideSession();
+
     // Forgets the process-wide session without touching the settings (tests).
     static void resetSessionForTesting();
 

@@ -50,6 +50,9 @@ ELogin NUser::statusForServiceText(const QString &text, int phase)
     if (text.contains(QLatin1String("INVALID_AUTH"))
         || text.contains(QLatin1String("username"), Qt::CaseInsensitive))
         return secondFactor ? log_2factor_invalid_code : log_invalid_auth;
+    // A login refused on its password is the password's, whatever the code.
+    if (!secondFactor && text.contains(QLatin1String("parameter: password")))
+        return log_invalid_auth;
     return log_unknown;
 }
 

@@ -14,8 +14,10 @@ enum ELogin {
     log_auth_expired = 8,
     log_2factor_expired = 9,
     log_permission_denied = 10,
+    log_quota_reached = 11,   // the account's upload allowance is used up
     log_rate_limited = 12,
-    log_unknown = 13
+    log_unknown = 13,
+    log_not_found = 14        // the service holds no such note (any more)
 };
 
 // What asked for the login dialog.

@@ -242,7 +242,10 @@ private slots:
         ALogin::setCredentials(QStringLiteral("ann"), QStringLiteral("stored-secret"));
         page->onAddToJandrove();
         waitForTheRealAttempt(realAnswer);
-        QVERIFY(all().isEmpty());
+        // No dialog asks for the password; the real attempt's failure is told.
+        QTRY_COMPARE(all().size(), 1);
+        QVERIFY2(all().first().startsWith(QLatin1String("error:")), qPrintable(all().join(',')));
+        events.clear();
         emit ALogin::instance()->user()->onLogin(log_ok);
         QTRY_COMPARE(all(), QStringList{"create:-1"});
     }
@@ -286,9 +289,11 @@ private slots:
                                 AppPaths::User));
         QFile::remove(dataFolderPath() + QStringLiteral("export_1.jdex"));
         QVERIFY(document->dirty);
+        ASession::setLastJdexPath(QString());
         page->onAddToJandrove();
+        // The service is asked again before the document is handed over.
         const QString exported = dataFolderPath() + QStringLiteral("export_1.jdex");
-        QCOMPARE(ASession::lastJdexPath(), exported);
+        QTRY_COMPARE_WITH_TIMEOUT(ASession::lastJdexPath(), exported, 30000);
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -328,13 +333,35 @@ private slots:
         ASession::setLastJdexPath(dir.filePath(QStringLiteral("export_1.jdex")));
         BoxAnswer answer(QStringLiteral("OK"));
         page->onAddToJandrove();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.seen(), 30000);
         qputenv("XDG_DATA_HOME", dataHome);
-        QVERIFY(answer.seen());
         QCOMPARE(answer.text(), QStringLiteral("Fail to sync\nFailed to sync to Jandrove.  Please make sure you have "
                                                "Jandrove application installed"));
         QVERIFY(ASession::lastJdexPath().isEmpty());
         QTest::qWait(300);
         QVERIFY(QDir(record.path()).isEmpty());
+        QVERIFY(document->dirty);
+        QFile::remove(AppPaths::filePath(AppPaths::User));
+    }
+
+    // The registered program cannot be started: the user is told that
+    // nothing was handed over, and the edits stay unsaved.
+    void registeredProgramThatDoesNotStartIsTold()
+    {
+        prepare(false, false, true, false);
+        QTRY_COMPARE_WITH_TIMEOUT(ALogin::bootstrapState(), 4, 15000);
+        QTemporaryDir dir;
+        const QString notAProgram = dir.filePath(QStringLiteral("Jandrove.exe"));
+        QFile file(notAProgram);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a program");
+        file.close();
+        QVERIFY(AppPaths::write(QStringLiteral("Jandrove.exe"), {dir.path(), notAProgram}, AppPaths::User));
+        BoxAnswer answer(QStringLiteral("OK"));
+        page->onAddToJandrove();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.seen(), 30000);
+        QCOMPARE(answer.text(), QStringLiteral("Fail to sync\nFailed to sync to Jandrove.  Please make sure you have "
+                                               "Jandrove application installed"));
         QVERIFY(document->dirty);
         QFile::remove(AppPaths::filePath(AppPaths::User));
     }
@@ -346,7 +373,7 @@ private slots:
         QFile::remove(AppPaths::filePath(AppPaths::User));
         BoxAnswer answer(QStringLiteral("Cancel"));
         page->onAddToJandrove();
-        QVERIFY(answer.seen());
+        QTRY_VERIFY_WITH_TIMEOUT(answer.seen(), 30000);
         QCOMPARE(answer.text(), QStringLiteral("Jandrove is not installed\n Would you like to download Jandrove?"));
         QVERIFY(document->dirty);
     }

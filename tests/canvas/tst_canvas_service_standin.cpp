@@ -98,6 +98,14 @@ class TstCanvasServiceStandin : public QObject
         return false;
     }
 
+    QAction *copyLinkAction()
+    {
+        for (QAction *a : bar()->shareMenu()->actions())
+            if (a->text() == QLatin1String("Copy URL To Clipboard"))
+                return a;
+        return nullptr;
+    }
+
     void newWindow()
     {
         m_window.reset(new MainWindow);
@@ -272,6 +280,128 @@ private slots:
         QCOMPARE(noteStoreCalls(), (QStringList{"createNote", "createNote"}));
     }
 
+    // The callout of a copied link tells what the share did, once it is
+    // done: a failed share copied nothing, and one still running is not
+    // shown as done.
+    void shareCalloutTellsTheShare_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("HTTP 500") << "http500" << 0;
+        QTest::newRow("never answers") << "silence" << 2000;
+    }
+    void shareCalloutTellsTheShare()
+    {
+        QFETCH(QString, transport);
+        QFETCH(int, timeoutMs);
+        NNote::setRequestTimeoutForTesting(timeoutMs);
+        QVERIFY(loginbench::answer(callMode(QStringLiteral("shareNote"), QJsonObject{{"transport", transport}})));
+        const QString kept = QStringLiteral("text the user copied before");
+        QApplication::clipboard()->setText(kept);
+        DBrovix *d = open(picture(300, 200, Qt::yellow), QStringLiteral("Shared"));
+        QStringList shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const QString text = calloutText();
+            if (!text.isEmpty() && (shown.isEmpty() || shown.last() != text))
+                shown << text;
+        });
+        watch.start(5);
+        ModalCloser closer;
+        QAction *copyLink = copyLinkAction();
+        QVERIFY(copyLink);
+        copyLink->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("shareNote")).size(), 1, 20000);
+        QVERIFY(!d->noteGuid.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(calloutText(), QStringLiteral("Sharing Failed!"), 20000);
+        watch.stop();
+        qInfo("the callout said: %s", qPrintable(shown.join(QStringLiteral(" -> "))));
+        QCOMPARE(shown, (QStringList{QStringLiteral("Copying URL..."), QStringLiteral("Sharing Failed!")}));
+        QVERIFY(d->shareKey.isEmpty());
+        const QString read = clipboardOfAnotherProgram();
+        qInfo("another program read the clipboard: %s", qPrintable(read));
+        QCOMPARE(read, kept);
+        NNote::setRequestTimeoutForTesting(0);
+        QVERIFY(loginbench::answer());
+        QVERIFY(settled());
+    }
+
+    // A login that failed at the service keeps the password; a save then
+    // logs in with it, and its failure is told the same way from the menu,
+    // the key and the bottom bar's button.
+    void failedLoginIsToldFromEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("key") << "key";
+        QTest::newRow("button") << "button";
+    }
+    void failedLoginIsToldFromEveryWay()
+    {
+        QFETCH(QString, way);
+        ALogin::logout();
+        QVERIFY(loginbench::answer(
+            callMode(QStringLiteral("authenticateLongSession"), QJsonObject{{"transport", "http500"}})));
+        ALogin::setCredentials(QStringLiteral("ann"), loginbench::password());
+        QVERIFY(ALogin::hasCredentials());
+        QVERIFY(!ALogin::isLoggedIn());
+        DBrovix *d = open(picture(280, 200, Qt::darkGreen), QStringLiteral("Told"));
+        ModalCloser closer;
+        if (way == QLatin1String("menu")) {
+            m_window->saveAction->trigger();
+        } else if (way == QLatin1String("key")) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            QVERIFY(bar()->saveButton()->isEnabled());
+            bar()->saveButton()->click();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(closer.seen,
+                                  QStringList{QStringLiteral("VErrorDialog: There was a problem connecting to the "
+                                                             "Jandrove service.  Please try again later.")},
+                                  20000);
+        qInfo("%s: %s", qPrintable(way), qPrintable(closer.seen.join(QLatin1Char('|'))));
+        QCOMPARE(requestsOf(QStringLiteral("authenticateLongSession")).size(), 1);
+        QVERIFY(d->noteGuid.isEmpty());
+        QVERIFY(d->dirty);
+        QVERIFY(loginbench::answer());
+        QCOMPARE(m_bench.loginWith(loginbench::password()), log_ok);
+        QVERIFY(ALogin::isLoggedIn());
+    }
+
+    // The start found no edition; a save asks the service again before it
+    // offers the desktop application, and saves once the service answers.
+    void saveAfterAFailedStartAsksTheServiceAgain()
+    {
+        m_window.reset();
+        QVERIFY(loginbench::answer(QJsonObject{{"down", QJsonArray{"127.0.0.2", "127.0.0.3"}}}));
+        ALogin::resetForTesting();
+        NCore::resetForTesting();
+        ALogin::instance();
+        QTRY_COMPARE_WITH_TIMEOUT(ALogin::bootstrapState(), 4, 20000);
+        // The session kept from before still counts.
+        QVERIFY(ALogin::isLoggedIn());
+        newWindow();
+        // An activation may have started the check again; it fails too.
+        QTRY_COMPARE_WITH_TIMEOUT(ALogin::bootstrapState(), 4, 20000);
+        QVERIFY(!ALogin::isBootstrapOk());
+        QVERIFY(loginbench::answer());
+        standin::clearRecords();
+        DBrovix *d = open(picture(260, 180, Qt::darkCyan), QStringLiteral("Back again"));
+        ModalCloser closer;
+        QElapsedTimer clock;
+        clock.start();
+        m_window->saveAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!d->noteGuid.isEmpty(), 30000);
+        QTRY_COMPARE(calloutText(), QStringLiteral("Saved!"));
+        qInfo("saved as note %s %lld ms after Save, with no question of the desktop application",
+              qPrintable(d->noteGuid), clock.elapsed());
+        QCOMPARE(closer.seen, QStringList());
+        QCOMPARE(noteStoreCalls(), QStringList{"createNote"});
+        QVERIFY(ALogin::isBootstrapOk());
+    }
+
     // Last: the program is started again with the service gone.
     void unreachableServiceGoesToTheDesktopApplication()
     {
@@ -297,7 +427,10 @@ private slots:
 
         DBrovix *d = open(picture(400, 300, Qt::cyan), QStringLiteral("Offline"));
         QVERIFY(m_window->saveAction->isEnabled());
+        ASession::setLastJdexPath(QString());
         m_window->saveAction->trigger();
+        // The service is asked again first; only then is the document handed over.
+        QTRY_VERIFY_WITH_TIMEOUT(!ASession::lastJdexPath().isEmpty(), 30000);
         const QString exported = ASession::lastJdexPath();
         QVERIFY2(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(dataFolderPath())
                                     + QStringLiteral("export_\\d+\\.jdex$"))

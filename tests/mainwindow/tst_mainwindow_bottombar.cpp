@@ -53,7 +53,9 @@ void TestBottomBar::saveRequest_data()
     QTest::addColumn<int>("adds");
     QTest::addColumn<int>("updates");
     QTest::addColumn<int>("logins");
-    QTest::newRow("logged out") << false << false << 0 << 0 << 1;
+    // Logged out, the button asks the canvas page to save as the menu does;
+    // the page logs in with a kept password or opens the login dialog.
+    QTest::newRow("logged out") << false << false << 1 << 0 << 0;
     QTest::newRow("new note") << true << false << 1 << 0 << 0;
     QTest::newRow("saved note") << true << true << 0 << 1 << 0;
 }
@@ -79,7 +81,6 @@ void TestBottomBar::saveRequest()
     if (loggedIn) {
         QVERIFY(!bar.shareButton()->isEnabled());
     } else {
-        QCOMPARE(logins.first().first().value<ETask>(), taskSave);
         QVERIFY(!bar.saveButton()->isChecked());
         QVERIFY(bar.saveButton()->isEnabled());
         QVERIFY(bar.shareButton()->isEnabled());

@@ -17,6 +17,7 @@
 #include "mainwindow/vtopwindowframe.h"
 #include "mwfixture.h"
 #include "panels/vbottommenubar.h"
+#include "service/session/nnote.h"
 
 namespace {
 
@@ -200,6 +201,11 @@ void TestGuard::calloutTexts()
         // Leaving the copy-URL case as it was means enabled again here.
         w->saveAction->setEnabled(true);
         w->updateSavingCallout(success);
+        if (success && method == shareCopyUrl) {
+            // The note is stored; the link is copied only once the share says so.
+            QCOMPARE(w->savingCalloutText()->text(), busy);
+            w->onNoteShared(log_ok);
+        }
         QCOMPARE(w->savingCalloutText()->text(), success ? done : failed);
         QCOMPARE(w->saveAction->isEnabled(), success ? saveEnabledAfter : true);
         QCOMPARE(w->bottomMenuBar()->isSaved(), success);
@@ -349,10 +355,11 @@ void TestGuard::replacedDocumentGoesWhenNothingWaits()
     if (answeredBefore)
         w->updateSavingCallout(false);
     if (timedOutBefore) {
-        // Let the callout's own time-out fire rather than waiting 30 s.
+        // Let the callout's own time-out fire rather than waiting for it;
+        // it comes only after the call's own deadline.
         QTimer *timeout = nullptr;
         for (QTimer *t : w->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (t->isActive() && t->interval() == 30000)
+            if (t->isActive() && t->interval() > NNote::requestTimeout())
                 timeout = t;
         }
         QVERIFY(timeout);

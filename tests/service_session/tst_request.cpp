@@ -128,6 +128,8 @@ private slots:
     void silenceTimesOut();
     void refusedConnection();
     void probe();
+    void controlCharactersNeverSent();
+    void headerFloodEndsAtTheHeaderLimit();
     void certificates_data();
     void certificates();
     void loginAndSecondRound();
@@ -590,6 +592,47 @@ void TstServiceSessionRequest::oversizedReplyRefused()
     QCOMPARE(int(waitFor(request, clock).status), int(log_unknown));
     QVERIFY(!read);
     QCOMPARE(request.exceptionText(), QStringLiteral("HTTP reply too large"));
+}
+
+// A path with a line break would put a line of its own into the request:
+// such a request is never sent.
+void TstServiceSessionRequest::controlCharactersNeverSent()
+{
+    NRequest request;
+    request.setReadDelay(100);
+    bool answer = false;
+    QElapsedTimer clock;
+    clock.start();
+    request.call<UserStoreClient>(
+        NRequest::Target{NRequest::Plain, m_international, 80, kUserPath + QStringLiteral("\r\nX-Injected: 1")},
+        [](UserStoreClient &c) { c.send_checkVersion(NCore::clientName().toStdString(), 1, 24); },
+        [&answer](UserStoreClient &c) { answer = c.recv_checkVersion(); });
+    QCOMPARE(int(waitFor(request, clock).status), int(log_unknown));
+    QCOMPARE(request.failure(), NRequest::CallFailed);
+    QVERIFY(!answer);
+    QTest::qWait(300);
+    for (const QJsonObject &r : standin::records())
+        QVERIFY2(!r.value("rawHeader").toString().contains(QLatin1String("X-Injected")), "a forged header line was sent");
+}
+
+// A header that never ends fails the call at the header's own limit, not
+// once the whole reply's cap is reached.
+void TstServiceSessionRequest::headerFloodEndsAtTheHeaderLimit()
+{
+    QVERIFY(standin::setControl(callMode(QStringLiteral("checkVersion"), {{"transport", "headerFlood"}})));
+    NRequest request;
+    request.setReadDelay(100);
+    bool answer = false;
+    const long before = peakMemoryKiB();
+    const Run run = versionCheck(request, &answer);
+    QCOMPARE(int(run.status), int(log_unknown));
+    QCOMPARE(request.exceptionText(), QStringLiteral("HTTP reply header too large"));
+    QVERIFY(request.replyBytes() < 1024 * 1024);
+    QTRY_VERIFY_WITH_TIMEOUT(!standin::records(QStringLiteral("stream")).isEmpty(), 10000);
+    const qint64 sent = qint64(standin::records(QStringLiteral("stream")).last().value("bytes").toDouble());
+    qInfo("header flood: failed after %lld ms with %d bytes read; the stand-in sent %lld bytes, peak +%ld KiB",
+          run.elapsedMs, request.replyBytes(), sent, peakMemoryKiB() - before);
+    QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
 }
 
 QTEST_GUILESS_MAIN(TstServiceSessionRequest)

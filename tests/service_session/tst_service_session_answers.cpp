@@ -41,7 +41,7 @@ private slots:
             {"login AUTH_EXPIRED", login, user(9, "password"), log_auth_expired},
             {"login INVALID_AUTH", login, user(8, "password"), log_invalid_auth},
             {"login code 2 on username", login, user(2, "username"), log_invalid_auth},
-            {"login code 2 on password", login, user(2, "password"), log_unknown},
+            {"login code 2 on password", login, user(2, "password"), log_invalid_auth},
             {"login code 1", login, user(1, ""), log_unknown},
             {"login system exception", login,
              QJsonObject{{QStringLiteral("systemException"), QJsonArray{1, QStringLiteral("down")}}}, log_unknown},

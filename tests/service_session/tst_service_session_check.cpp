@@ -3,8 +3,20 @@
 // after the check lost its connection.
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include "service/session/ncheck.h"
+#include "service/session/metrics.h"
 #include "loginfixture.h"
+
+namespace {
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+} // namespace
 
 using namespace loginbench;
 
@@ -132,6 +144,65 @@ private slots:
         QVERIFY(answers.isEmpty());
         QCOMPARE(newLogLines(from).last(),
                  QStringLiteral("NCheck onError: host=www.jandrove.com, error=Connection refused"));
+    }
+
+    // A check that gets no answer says so, and after how long.
+    void versionCheckTimeOutIsLoggedAsSuch()
+    {
+        QVERIFY(standin::setControl(QJsonObject{
+            {QStringLiteral("calls"), QJsonObject{{QStringLiteral("checkVersion"), QJsonObject{{"transport", "silence"}}}}}}));
+        NCheck check;
+        check.setRequestTimeout(2000);
+        QSignalSpy connected(&check, &NCheck::didConnect);
+        const qint64 from = logText().size();
+        check.checkVersion();
+        QVERIFY(connected.wait(15000));
+        QCOMPARE(connected.first().first().value<ELogin>(), log_connectionFailure);
+        QCOMPARE(newLogLines(from).last(),
+                 QStringLiteral("NCheck onError: host=www.jandrove.com, error=no answer within 2 s"));
+    }
+
+    // The usage report's GET against replies that never end or never come
+    // whole: each ends within its byte cap or its deadline, and the report's
+    // sessions wait for the next one.
+    void usageReportReadIsBounded_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("endless chunked body") << "endlessChunked" << "METRICS: request failed: HTTP reply too large";
+        QTest::newRow("header flood") << "headerFlood" << "METRICS: request failed: HTTP reply header too large";
+        QTest::newRow("trickle") << "trickle" << "METRICS: request failed: no whole answer within 3 s";
+    }
+    void usageReportReadIsBounded()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, line);
+        ALogin::resetForTesting();
+        resetMetricsForTesting();
+        QVERIFY(standin::setControl(QJsonObject{{QStringLiteral("metricsTransport"), mode},
+                                                {QStringLiteral("trickleDelay"), 0.5}}));
+        NCheck check;
+        check.setRequestTimeout(3000);
+        QVERIFY(recordSessionAt(QDateTime::currentDateTime().addSecs(7200)));
+        const qint64 from = logText().size();
+        const long peakBefore = peakMemoryKiB();
+        QElapsedTimer clock;
+        clock.start();
+        reportSessions();
+        QCOMPARE(sessionsInFlight(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionsInFlight(), 0, 20000);
+        const qint64 elapsed = clock.elapsed();
+        const long peak = peakMemoryKiB() - peakBefore;
+        QCOMPARE(sessionCount(), 1);
+        QVERIFY2(logText().mid(from).contains(line.toUtf8()), logText().mid(from).constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!standin::records(QStringLiteral("stream")).isEmpty(), 10000);
+        const QJsonObject stream = standin::records(QStringLiteral("stream")).last();
+        const qint64 sent = qint64(stream.value(QStringLiteral("bytes")).toDouble());
+        qInfo("%s: ended after %lld ms, the stand-in sent %lld bytes, peak resident +%ld KiB", qPrintable(mode),
+              elapsed, sent, peak);
+        QVERIFY(elapsed < 10000);
+        QVERIFY2(peak < 32 * 1024, qPrintable(QString::number(peak)));
+        QVERIFY2(sent < 64 * 1024 * 1024, qPrintable(QString::number(sent)));
     }
 
     // The coordinator: the edition answered, then its version check could

@@ -113,7 +113,8 @@ private slots:
         row(8, "password", log_invalid_auth, log_2factor_invalid_code);
         row(2, "username", log_invalid_auth, log_2factor_invalid_code);
         row(2, "UserName", log_invalid_auth, log_2factor_invalid_code);
-        row(2, "password", log_unknown, log_unknown);
+        // The login's own refusal on its password is the password's.
+        row(2, "password", log_invalid_auth, log_unknown);
         row(1, "", log_unknown, log_unknown);
         // The service's system and not-found exceptions carry no message.
         QTest::newRow("system exception") << "Default TException." << int(log_unknown) << int(log_unknown);

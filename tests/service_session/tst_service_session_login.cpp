@@ -12,6 +12,7 @@
 #include "app/utils.h"
 #include "platform/tokenstore.h"
 #include "service/session/ncheck.h"
+#include "service/session/nnote.h"
 #include "loginfixture.h"
 #include "syncnoteclient.h"
 
@@ -152,6 +153,69 @@ private slots:
 
     // A certificate the program cannot trust ends the login before any
     // request leaves: nothing reaches the service.
+    // A login reply whose note store address is not an https address of
+    // the service that answered ends the login: nothing is kept, and no
+    // note call can take the address into its request.
+    void noteStoreAddressOfAnotherKind_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("header lines") << "https://www.jandrove.com/shard/s1/notestore\r\nX-Injected: 1";
+        QTest::newRow("not an address") << "www.jandrove.com/shard/s1/notestore";
+        QTest::newRow("plain http") << "http://www.jandrove.com/shard/s1/notestore";
+        QTest::newRow("another host") << "https://notes.example.org/shard/s1/notestore";
+    }
+    void noteStoreAddressOfAnotherKind()
+    {
+        QFETCH(QString, address);
+        AppSettings::instance()->setStayLogIn(true);
+        QVERIFY(answer({{QStringLiteral("calls"),
+                         QJsonObject{{QStringLiteral("authenticateLongSession"),
+                                      QJsonObject{{"result", QJsonObject{{"noteStoreUrl", address}}}}}}}}));
+        QCOMPARE(m_bench.loginWith(password()), log_unknown);
+        QVERIFY(!ALogin::isLoggedIn());
+        QVERIFY(!AppSettings::instance()->hasLongAuthToken());
+        QVERIFY(!AppSettings::instance()->hasNoteUrl() || !AppSettings::instance()->noteUrl().contains(QLatin1Char('\n')));
+        QVERIFY(logText().contains("JUMA: login refused, the note store address is not one of www.jandrove.com"));
+    }
+
+    // A session kept from the international edition is that edition's: a
+    // start where only the China edition answers asks for a login again and
+    // sends the kept token nowhere; the next start on its own edition uses it.
+    void keptSessionStaysWithItsEdition()
+    {
+        AppSettings::instance()->setStayLogIn(true);
+        QCOMPARE(m_bench.loginWith(password()), log_ok);
+        const QString kept = AppSettings::instance()->longAuthToken();
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(answer({{QStringLiteral("down"), QJsonArray{standin::hosts().at(0).second}}}));
+        QVERIFY(m_bench.restart());
+        QCOMPARE(NCore::serviceHost(), NCore::kovastinHost());
+        QVERIFY(!ALogin::isLoggedIn());
+        QCOMPARE(AppSettings::instance()->longAuthToken(), kept);
+        standin::clearRecords();
+        NNote::instance()->syncWithMetrics(1);
+        QTRY_COMPARE_WITH_TIMEOUT(NNote::instance()->callType(), NNote::call_none, 10000);
+        QVERIFY(requestsOf(QStringLiteral("getSyncStateWithMetrics")).isEmpty());
+        for (const QJsonObject &r : standin::records())
+            QVERIFY2(!standin::rawOf(r).contains(kept.toUtf8()), "the kept token went to the other edition");
+
+        QVERIFY(answer());
+        QVERIFY(m_bench.restart());
+        QCOMPARE(NCore::serviceHost(), NCore::internationalHost());
+        QVERIFY(ALogin::isLoggedIn());
+        QCOMPARE(QString::fromUtf8(NUser::authToken()), kept);
+    }
+
+    // A refusal that names the password is the password's, whatever its code.
+    void passwordRefusedWithAnotherCode()
+    {
+        QVERIFY(answer({{QStringLiteral("calls"),
+                         QJsonObject{{QStringLiteral("authenticateLongSession"),
+                                      QJsonObject{{"userException", QJsonArray{2, "password"}}}}}}}));
+        QCOMPARE(m_bench.loginWith(password()), log_invalid_auth);
+        QVERIFY(ALogin::secret().isEmpty());
+    }
+
     void refusedCertificates_data()
     {
         QTest::addColumn<QString>("certificate");

@@ -206,9 +206,10 @@ private slots:
         QCOMPARE(note()->pendingCount(), 0);
     }
 
-    // What comes while a sync runs waits for it, each request whole and in
-    // the order it came, shares too.
-    void requestsWaitForARunningSync()
+    // A user's call does not wait for a running sync: the sync gives way
+    // (its sessions go with the next report) and the call goes out at once;
+    // the calls after it go out in the order they came, each whole.
+    void syncGivesWayToTheUsersCalls()
     {
         Doc second(300, 200, QStringLiteral("Second"));
         {
@@ -228,17 +229,22 @@ private slots:
         QSignalSpy updated(note(), &NNote::onNoteUpdated);
         QSignalSpy shared(note(), &NNote::onNoteShared);
         note()->syncWithMetrics(2);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("getSyncStateWithMetrics")).size(), 1, 10000);
         first.document()->createNote(first.rendered(), -1);
+        QCOMPARE(note()->callType(), NNote::call_createNote);
+        QCOMPARE(note()->pendingCount(), 0);
+        QCOMPARE(outcome(created), int(log_ok));
         second.document()->markDirty();
         second.document()->setTitle(QStringLiteral("Second, changed"));
         second.document()->updateNote(picture(300, 200, Qt::green), -1);
+        QVERIFY(updated.wait(20000));
         second.document()->shareNote();
-        QCOMPARE(note()->pendingCount(), 3);
         QVERIFY(shared.wait(20000));
-        QCOMPARE(synced.count(), 1);
+        QCOMPARE(synced.count(), 0);
         QCOMPARE(created.count(), 1);
         QCOMPARE(updated.count(), 1);
         QCOMPARE(noteStoreCalls(), (QStringList{"getSyncStateWithMetrics", "createNote", "updateNote", "shareNote"}));
+        QCOMPARE(logLines(QStringLiteral("JUMA: sync abandoned")), QStringList{"JUMA: sync abandoned for a user's call"});
         const QList<QJsonObject> metrics = requestsOf(QStringLiteral("getSyncStateWithMetrics"));
         QCOMPARE(argsOf(metrics.value(0)).value("clientMetrics").toObject(), (QJsonObject{{"sessions", 2}}));
         QCOMPARE(noteOf(requestsOf(QStringLiteral("createNote")).value(0)).value("title").toString(),

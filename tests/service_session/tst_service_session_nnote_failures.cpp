@@ -3,7 +3,31 @@
 // unreachable note store.
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include "notebench.h"
+
+namespace {
+
+long peakMemoryKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
 
 using namespace notebench;
 
@@ -46,8 +70,10 @@ private slots:
         QTest::newRow("unnamed code") << user(17, "x") << int(log_unknown) << "Error code #17";
         QTest::newRow("system exception") << QJsonObject{{"systemException", QJsonArray{1, "down"}}}
                                           << int(log_unknown) << "Default TException.";
+        // The service's own answers: the quota and a note it does not hold.
+        QTest::newRow("quota reached") << user(11, "Note") << int(log_quota_reached) << "Error code #11, parameter: Note";
         QTest::newRow("not found") << QJsonObject{{"notFoundException", QJsonArray{"Note.guid", "k"}}}
-                                   << int(log_unknown) << "Default TException.";
+                                   << int(log_not_found) << "JUMANotFoundException, identifier: Note.guid";
         QTest::newRow("application exception") << QJsonObject{{"appException", QJsonArray{6, "internal"}}}
                                                << int(log_unknown) << "internal";
         QTest::newRow("HTTP 500") << QJsonObject{{"transport", "http500"}} << int(log_unknown) << "";
@@ -139,6 +165,58 @@ private slots:
         doc.document()->createNote(doc.rendered(), -1);
         QCOMPARE(outcome(created), int(log_unknown));
         QCOMPARE(logLines(QStringLiteral("NNote onError: host=www.jandrove.com, error=")).size(), 1);
+        QVERIFY(Bench::answer(QJsonObject()));
+    }
+
+    // A reply to a save of a quarter of a million empty resources in 60 MB:
+    // the save fails without the memory those records would take, and what
+    // the call took is given back.
+    void hostileCreateReplyFailsSmall()
+    {
+        QJsonObject control = callMode(QStringLiteral("createNote"), QJsonObject{{"transport", "hostileList"}});
+        control.insert(QStringLiteral("hostileCount"), 250000);
+        control.insert(QStringLiteral("hostilePad"), 233);
+        QVERIFY(Bench::answer(control));
+        Doc doc;
+        QSignalSpy created(note(), &NNote::onNoteCreated);
+        const long peakBefore = peakMemoryKiB();
+        const long residentBefore = residentKiB();
+        QElapsedTimer clock;
+        clock.start();
+        doc.document()->createNote(doc.rendered(), -1);
+        QCOMPARE(outcome(created), int(log_unknown));
+        const qint64 elapsed = clock.elapsed();
+        const long peak = peakMemoryKiB() - peakBefore;
+        const long kept = residentKiB() - residentBefore;
+        qInfo("hostile createNote reply: failed after %lld ms, peak resident +%ld KiB, %ld KiB kept after the call",
+              elapsed, peak, kept);
+        QVERIFY(doc.document()->dirty);
+        QVERIFY(doc.document()->noteGuid.isEmpty());
+        QVERIFY2(peak < 48 * 1024, qPrintable(QString::number(peak)));
+        QVERIFY2(kept < 24 * 1024, qPrintable(QString::number(kept)));
+        QVERIFY(Bench::answer(QJsonObject()));
+    }
+
+    // A background sync that hangs gives way to the user's save, which goes
+    // out at once instead of waiting for the sync's time-out.
+    void userSaveDoesNotWaitForAHungSync()
+    {
+        NNote::setRequestTimeoutForTesting(30000);
+        QVERIFY(Bench::answer(callMode(QStringLiteral("getSyncStateWithMetrics"), QJsonObject{{"transport", "silence"}})));
+        note()->syncWithMetrics(1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(QStringLiteral("getSyncStateWithMetrics")).size(), 1, 10000);
+        QCOMPARE(note()->callType(), NNote::call_sync);
+        Doc doc;
+        QSignalSpy created(note(), &NNote::onNoteCreated);
+        QElapsedTimer clock;
+        clock.start();
+        doc.document()->createNote(doc.rendered(), -1);
+        QCOMPARE(outcome(created, 10000), int(log_ok));
+        qInfo("the save was answered %lld ms after it was asked, the sync hanging", clock.elapsed());
+        QVERIFY(!doc.document()->noteGuid.isEmpty());
+        QCOMPARE(note()->callType(), NNote::call_none);
+        QCOMPARE(note()->pendingCount(), 0);
+        NNote::setRequestTimeoutForTesting(0);
         QVERIFY(Bench::answer(QJsonObject()));
     }
 

@@ -153,6 +153,9 @@ private slots:
         QTest::newRow("invalid auth") << "INVALID_AUTH, parameter: anything" << int(log_invalid_auth);
         QTest::newRow("permission denied") << "PERMISSION_DENIED, parameter: Note" << int(log_permission_denied);
         QTest::newRow("unnamed code") << "Error code #17, parameter: x" << int(log_unknown);
+        QTest::newRow("quota reached") << "Error code #11, parameter: Note" << int(log_quota_reached);
+        QTest::newRow("code 110 is no quota") << "Error code #110, parameter: x" << int(log_unknown);
+        QTest::newRow("not found") << "JUMANotFoundException, identifier: Note.guid" << int(log_not_found);
         QTest::newRow("library text") << "Default TException." << int(log_unknown);
         QTest::newRow("case matters") << "invalid_auth" << int(log_unknown);
     }

@@ -266,8 +266,12 @@ private slots:
         QTest::newRow("8") << 8 << QString(kPasswordExpired);
         QTest::newRow("9") << 9 << QString(kConnectionProblem);
         QTest::newRow("10") << 10 << QString(kPermissionDenied);
+        QTest::newRow("11") << 11
+                            << QStringLiteral("Your monthly upload allowance on Jandrove is used up.  The note was not "
+                                              "saved; it can be saved once the allowance renews.");
         QTest::newRow("12") << 12 << QString(kConnectionProblem);
         QTest::newRow("13") << 13 << QString(kConnectionProblem);
+        QTest::newRow("14") << 14 << QStringLiteral("Jandrove no longer holds this note; it may have been deleted there.");
     }
     // The error dialog's text by status; OK closes it and opens no page,
     // not even after the password-expired text.

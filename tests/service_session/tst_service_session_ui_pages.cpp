@@ -14,6 +14,7 @@
 #include <QWebView>
 
 #include "platform/tokenstore.h"
+#include "service/session/alogin.h"
 #include "service/session/ncore.h"
 #include "service/session/ui/twostephelpview.h"
 #include "service/session/ui/vlogin2factordialog.h"
@@ -418,8 +419,9 @@ private slots:
         Browser browser;
         WAccountInfo dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Account Info"));
-        QCOMPARE(dialog.minimumSize(), QSize(400, 300));
-        QCOMPARE(dialog.maximumSize(), QSize(400, 300));
+        // Fixed, at 400 by 300 or as much more as its texts need.
+        QVERIFY(dialog.minimumSize().width() >= 400 && dialog.minimumSize().height() >= 300);
+        QCOMPARE(dialog.maximumSize(), dialog.minimumSize());
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("accountFigures"))->text(),
                  QStringLiteral("0 out of 0MB(0%)"));
         QCOMPARE(dialog.findChild<QProgressBar *>()->value(), 0);
@@ -432,6 +434,80 @@ private slots:
         QCOMPARE(browser.urls().size(), 1);
         QCOMPARE(browser.urls().first().path(), QStringLiteral("/about/premium/"));
         QCOMPARE(browser.urls().first().host(), NCore::webHost());
+    }
+
+    // Every text of the account dialog is shown whole, a long user name and
+    // the upgrade button too.
+    void accountInfoTextsFit()
+    {
+        QFile qss(QStringLiteral(":/qss/flat.qss"));
+        QVERIFY(qss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(qss.readAll()));
+        ALogin::setCredentials(QStringLiteral("saver.with.a.longer.name@example.com"), QString());
+        {
+            WAccountInfo dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QStringList cut;
+            for (QLabel *label : dialog.findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const int need = label->fontMetrics().horizontalAdvance(label->text());
+                if (need > label->contentsRect().width())
+                    cut << QStringLiteral("%1 (%2 > %3)").arg(label->text()).arg(need).arg(label->contentsRect().width());
+            }
+            QPushButton *upgrade = dialog.findChild<QPushButton *>(QStringLiteral("upgradeButton"));
+            QVERIFY(upgrade->isVisible());
+            if (upgrade->width() < upgrade->sizeHint().width())
+                cut << QStringLiteral("%1 (%2 < %3)").arg(upgrade->text()).arg(upgrade->width()).arg(upgrade->sizeHint().width());
+            if (qEnvironmentVariableIsSet("BROVIX_TEST_SHOTS"))
+                dialog.grab().save(qEnvironmentVariable("BROVIX_TEST_SHOTS") + QStringLiteral("/account-info.png"));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+            QVERIFY(dialog.width() >= 400);
+            QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        }
+        ALogin::setCredentials(QString(), QString());
+        qApp->setStyleSheet(QString());
+    }
+
+    // An empty login form shows its placeholders lighter than typed text,
+    // so that it does not look filled in.
+    void loginPlaceholdersLookLikePlaceholders()
+    {
+        QFile qss(QStringLiteral(":/qss/flat.qss"));
+        QVERIFY(qss.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromLatin1(qss.readAll()));
+        {
+            VLoginWidget form(false);
+            form.resize(400, 400);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            const QList<QLineEdit *> edits = form.findChildren<QLineEdit *>(QStringLiteral("brovixLineEdit"));
+            QVERIFY(!edits.isEmpty());
+            // The darkest grey inside the frame: the text's own colour.
+            const auto darkest = [](QLineEdit *edit) {
+                const QImage image = edit->grab().toImage().copy(edit->rect().adjusted(4, 4, -4, -4));
+                int out = 255;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        out = qMin(out, qGray(image.pixel(x, y)));
+                return out;
+            };
+            for (QLineEdit *edit : edits) {
+                edit->clear();
+                QVERIFY(!edit->placeholderText().isEmpty());
+                const int placeholder = darkest(edit);
+                edit->setText(QStringLiteral("ann"));
+                const int typed = darkest(edit);
+                edit->clear();
+                qInfo("%s: placeholder grey %d, typed text grey %d", qPrintable(edit->placeholderText()), placeholder,
+                      typed);
+                QVERIFY2(placeholder > typed + 60, qPrintable(edit->placeholderText()));
+            }
+            if (qEnvironmentVariableIsSet("BROVIX_TEST_SHOTS"))
+                form.grab().save(qEnvironmentVariable("BROVIX_TEST_SHOTS") + QStringLiteral("/login-form.png"));
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void percentRule_data()

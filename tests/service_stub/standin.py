@@ -23,6 +23,7 @@ import os
 import selectors
 import socket
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -376,6 +377,13 @@ def hostile_reply(name, seqid, result):
     prot.writeFieldBegin(list_field[2], TType.LIST, list_field[0])
     prot.writeListBegin(TType.STRUCT, count)
     head = buf.getvalue()
+    pad = int(control.get().get('hostilePad', 0))
+    if pad > 0:
+        # Each record carries a field no reader knows: it is skipped, so only
+        # the records themselves take memory.
+        record_bytes = b'\x0b' + struct.pack('>hi', 255, pad) + bytes(pad) + b'\x00'
+    else:
+        record_bytes = b'\x00'
     tail = TTransport.TMemoryBuffer()
     tprot = TBinaryProtocol.TBinaryProtocol(tail)
     tprot.writeListEnd()
@@ -386,7 +394,7 @@ def hostile_reply(name, seqid, result):
     tprot.writeFieldStop()
     tprot.writeStructEnd()
     tprot.writeMessageEnd()
-    return head + bytes(count) + tail.getvalue()
+    return head + record_bytes * count + tail.getvalue()
 
 
 def decode_call(body):
@@ -518,7 +526,55 @@ def handle_get(entry, target):
     entry['metrics'] = info
     status = int(control.get().get('metrics', 200)) if info['valid'] else 500
     reason = 'OK' if status == 200 else 'Internal Server Error'
-    return http_response(status, reason, b'', 'text/plain'), 'normal'
+    mode = control.get().get('metricsTransport', 'normal')
+    entry['mode'] = mode
+    return http_response(status, reason, b'', 'text/plain'), mode
+
+
+# Streams that never make a whole reply: bounded in bytes and time, so that
+# a peer that reads without end still ends the test.
+STREAM_MAX_BYTES = 8 * 1024 * 1024 * 1024
+STREAM_MAX_SECONDS = 120
+
+
+def hostile_stream(conn, mode, response, local, host):
+    """Sends an endless body, an endless header or a trickled reply until
+    the peer leaves, and records how much it took."""
+    start = time.time()
+    sent = 0
+    ctl = control.get()
+    try:
+        if mode == 'endlessChunked':
+            conn.sendall(b'HTTP/1.1 200 OK\r\nContent-Type: application/x-thrift\r\n'
+                         b'Transfer-Encoding: chunked\r\n\r\n')
+            chunk = b'%x\r\n' % 65536 + bytes(65536) + b'\r\n'
+            while sent < STREAM_MAX_BYTES and time.time() - start < STREAM_MAX_SECONDS:
+                conn.sendall(chunk)
+                sent += len(chunk)
+        elif mode == 'headerFlood':
+            conn.sendall(b'HTTP/1.1 200 OK\r\n')
+            line = b'X-Flood: ' + b'a' * 1000 + b'\r\n'
+            block = line * 64
+            while sent < STREAM_MAX_BYTES and time.time() - start < STREAM_MAX_SECONDS:
+                conn.sendall(block)
+                sent += len(block)
+        elif mode == 'trickle':
+            delay = float(ctl.get('trickleDelay', 0.5))
+            for i in range(len(response)):
+                if time.time() - start > STREAM_MAX_SECONDS:
+                    break
+                conn.sendall(response[i:i + 1])
+                sent += 1
+                time.sleep(delay)
+    except (OSError, ssl.SSLError):
+        pass
+    recorder.write({'kind': 'stream', 'mode': mode, 'bytes': sent, 'seconds': time.time() - start,
+                    'local': '%s:%d' % local, 'host': host})
+
+
+def reset_connection(conn):
+    """Closes with a reset instead of an orderly end."""
+    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
 
 
 def serve_connection(conn, peer, local, host, tls):
@@ -541,6 +597,12 @@ def serve_connection(conn, peer, local, host, tls):
             else:
                 response, mode = http_response(405, 'Method Not Allowed', b'', 'text/plain'), 'normal'
             recorder.write(entry)
+            if mode in ('endlessChunked', 'headerFlood', 'trickle'):
+                hostile_stream(conn, mode, response, local, host)
+                return
+            if mode == 'reset':
+                reset_connection(conn)
+                return
             if mode == 'silence':
                 # Keep the connection open and say nothing until the peer leaves.
                 while conn.recv(65536):

@@ -21,6 +21,8 @@ VErrorDialog::VErrorDialog(ELogin status, QWidget *parent)
     case log_invalid_cert: m_page->showSslWarning(); break;
     case log_auth_expired: m_page->showPasswordExpired(); break;
     case log_permission_denied: m_page->showPermissionDenied(); break;
+    case log_quota_reached: m_page->showQuotaReached(); break;
+    case log_not_found: m_page->showNoteNotFound(); break;
     default: m_page->showConnectionProblem(); break;
     }
 }

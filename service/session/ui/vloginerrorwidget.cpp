@@ -56,6 +56,17 @@ void VLoginErrorWidget::showConnectionProblem()
     m_label->setText(tr("There was a problem connecting to the Jandrove service.  Please try again later."));
 }
 
+void VLoginErrorWidget::showQuotaReached()
+{
+    m_label->setText(tr("Your monthly upload allowance on Jandrove is used up.  The note was not saved; it can be "
+                        "saved once the allowance renews."));
+}
+
+void VLoginErrorWidget::showNoteNotFound()
+{
+    m_label->setText(tr("Jandrove no longer holds this note; it may have been deleted there."));
+}
+
 void VLoginErrorWidget::showPermissionDenied()
 {
     m_label->setText(tr("You don't have permission to do that.  Check the permissions on the object you're "

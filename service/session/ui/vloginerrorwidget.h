@@ -21,6 +21,8 @@ public:
     void showPasswordExpired();
     void showSslWarning();
     void showConnectionError();
+    void showQuotaReached();
+    void showNoteNotFound();
     // choice: the login dialog's edition choice, 0 none, 1 international,
     // 2 China edition.
     void showInvalidLogin(int choice);

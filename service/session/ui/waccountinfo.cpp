@@ -34,7 +34,8 @@ WAccountInfo::WAccountInfo(QWidget *parent)
     gridLayout->addWidget(new QLabel(tr("Username:"), grid), 0, 0);
     auto *name = new QLabel(ALogin::username(), grid);
     name->setObjectName(QStringLiteral("accountUsername"));
-    gridLayout->addWidget(name, 0, 1);
+    // Nothing stands beside the name: it may take the button's column too.
+    gridLayout->addWidget(name, 0, 1, 1, 2);
     gridLayout->addWidget(new QLabel(tr("Account level:"), grid), 1, 0);
     auto *level = new QLabel(premium ? tr("Premium") : tr("Free"), grid);
     level->setObjectName(QStringLiteral("accountLevel"));
@@ -59,6 +60,13 @@ WAccountInfo::WAccountInfo(QWidget *parent)
     auto *days = new QLabel(tr("%1 days left in cycle").arg(NUser::daysLeftInCycle()), this);
     days->setObjectName(QStringLiteral("accountDaysLeft"));
     layout->addWidget(days);
+
+    // The size stays fixed, but never below what the texts need: a long
+    // user name or a longer translation widens it instead of being cut.
+    layout->activate();
+    const QSize fits = layout->minimumSize().expandedTo(QSize(400, 300));
+    setMinimumSize(fits);
+    setMaximumSize(fits);
 }
 
 int WAccountInfo::percentUsed(qint64 used, int allowance)
