@@ -10,12 +10,12 @@
 #include <QPointer>
 
 #include "canvas/wcanvas.h"
+#include "document/servicehost.h"
 #include "panels/vbottommenubar.h"
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
 #include "service/session/nnote.h"
-#include "service/session/servicehost.h"
 #include "service/session/ui/verrordialog.h"
 #include "service/session/ui/vlogindialog.h"
 #include "service/session/ui/waccountinfo.h"

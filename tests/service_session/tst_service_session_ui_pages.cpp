@@ -484,8 +484,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             const QList<QLineEdit *> edits = form.findChildren<QLineEdit *>(QStringLiteral("brovixLineEdit"));
             QVERIFY(!edits.isEmpty());
-            // The darkest grey inside the frame: the text's own colour.
+            // The darkest grey inside the frame: the text's own colour. The
+            // form gives the keys to a field, whose cursor would be darkest.
             const auto darkest = [](QLineEdit *edit) {
+                edit->clearFocus();
                 const QImage image = edit->grab().toImage().copy(edit->rect().adjusted(4, 4, -4, -4));
                 int out = 255;
                 for (int y = 0; y < image.height(); ++y)
