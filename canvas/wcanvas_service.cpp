@@ -281,10 +281,10 @@ void WCanvas::saveToJDEX()
         return;
     }
     if (generateJDEX() && !ASession::jdAppExe().isEmpty()) {
-        if (openJdexInDesktopClient(ASession::lastJdexPath()) > 31) {
-            document->dirty = false;
+        // A started application has not said that it took the note, so the
+        // document stays unsaved and quitting still asks.
+        if (openJdexInDesktopClient(ASession::lastJdexPath()) > 31)
             return;
-        }
         // The registered program did not start: nothing was handed over,
         // and the user hears so rather than nothing at all.
         qDebug() << "launching jandrove returns an error";

@@ -304,7 +304,8 @@ private slots:
         };
         // The application got the file byte for byte.
         QTRY_COMPARE(opened(), bytes);
-        QVERIFY(!document->dirty);
+        // A started application has not said that it took the note.
+        QVERIFY(document->dirty);
         QVERIFY(events.isEmpty());
         // Updating does nothing while the service cannot be reached.
         page->onUpdateToJandrove();

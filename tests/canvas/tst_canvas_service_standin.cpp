@@ -445,7 +445,8 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         QTRY_COMPARE_WITH_TIMEOUT(opened(), bytes, 15000);
-        QVERIFY(!d->dirty);
+        // A started application has not said that it took the note.
+        QVERIFY(d->dirty);
         QVERIFY(standin::records().isEmpty());
         qInfo("%s (%d bytes) reached the desktop application byte for byte", qPrintable(QFileInfo(exported).fileName()),
               int(bytes.size()));
