@@ -15,7 +15,10 @@ bool ensureDataFolder();
 // <data folder>/logfile.txt
 QString logFilePath();
 // Appends one line to the activity log; failures are silent.
+// Appends one entry to the activity log; its control characters (line
+// ends among them) are written escaped, as escapedForLog gives them.
 void writeLog(const QString &line);
+QString escapedForLog(const QString &text);
 
 // First free <data folder>/export_N.jdex.
 QString nextExportPath();

@@ -457,10 +457,11 @@ WCanvas::SaveBack WCanvas::writeJandroveFile()
             refuseSaveBack(tr("The picture of this document could not be written."));
             return SaveBackRefused;
         }
-        qint64 written = -1;
-        if (!writeFileAtomically(path, bytes, &written)) {
+        QString why;
+        if (!writeFileWhole(path, bytes, &why)) {
+            writeLog(QStringLiteral("Save back failed: ") + path + QStringLiteral(": ") + why);
             VMessageBox::showMessage(tr("Failure Saving Brovix") + QLatin1Char('\n')
-                                         + tr("writeRawData gives error: ") + QString::number(written),
+                                         + tr("The file could not be written: %1.").arg(why),
                                      programWindow());
             return SaveBackFailed;
         }

@@ -19,30 +19,7 @@
 #include "document/dbrovix.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/vmessagebox.h"
-
-namespace {
-
-qint64 statusKiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// The peak resident size starts again from what is resident now.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-} // namespace
+#include "tests/support/peakmemory.h"
 
 class TestHostileDownloads : public QObject
 {
