@@ -107,8 +107,9 @@ private slots:
         const qint64 took = clock.elapsed();
         const qint64 grew = statusKiB("VmHWM:") - resident;
         qInfo("%s: %lld ms, peak resident memory %lld KiB above the start", QTest::currentDataTag(), took, grew);
-        // Far below the 256 MiB that were received, let alone 2 GiB.
-        QVERIFY2(grew < 160 * 1024, qPrintable(QString::number(grew)));
+        // Within a few read buffers, far below the 256 MiB that were
+        // received, let alone the 2 GiB a compressed body inflates to.
+        QVERIFY2(grew < 48 * 1024, qPrintable(QString::number(grew)));
 
         if (told.isEmpty()) {
             QTest::qWait(200);
