@@ -415,6 +415,14 @@ private slots:
                                               << "text element holds more characters than a text may have";
         QTest::newRow("a stroke of 200000 points") << "long-stroke.png" << false
                                                    << "pen stroke holds more points than a stroke may have";
+        const QString strokes = QStringLiteral("the strokes together hold more points than a document may have");
+        QTest::newRow("10 strokes of 20000 points") << "ten-long-strokes.png" << true << "";
+        QTest::newRow("40 strokes of 20000 points") << "forty-long-strokes.png" << false << strokes;
+        QTest::newRow("10000 strokes of 70 points") << "ten-thousand-short-strokes.png" << false << strokes;
+        QTest::newRow("2800 strokes of 70 points") << "short-strokes-within-bound.png" << true << "";
+        QTest::newRow("10 highlighter scribbles of 20000 points") << "highlighter-scribbles.png" << true << "";
+        QTest::newRow("10 strokes of 20000 points across the frame")
+            << "strokes-across-the-frame.png" << false << "the strokes together are larger than a document may draw";
         QTest::newRow("text far away") << "text-far-away.png" << false
                                        << "text element has a malformed 'origin' dictionary";
         QTest::newRow("not a picture") << "not-a-picture.png" << false << partly;

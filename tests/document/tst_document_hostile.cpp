@@ -322,6 +322,20 @@ void TestDocumentHostile::treeBounds_data()
     QTest::newRow("stroke at its most points") << tree(kFrame, penNode(DocumentLimits::maxStrokePoints)) << "";
     QTest::newRow("stroke of one point more") << tree(kFrame, penNode(DocumentLimits::maxStrokePoints + 1))
                                               << "pen stroke holds more points than a stroke may have";
+    const QString fullStroke = penNode(DocumentLimits::maxStrokePoints);
+    const int strokesAtMost = DocumentLimits::maxDocumentStrokePoints / DocumentLimits::maxStrokePoints;
+    QTest::newRow("strokes at the document's most points") << tree(kFrame, repeated(fullStroke, strokesAtMost)) << "";
+    QTest::newRow("strokes past the document's most points")
+        << tree(kFrame, repeated(fullStroke, strokesAtMost) + QLatin1Char(',') + penNode(2))
+        << "the strokes together hold more points than a document may have";
+    QTest::newRow("10000 strokes of 70 points") << tree(kFrame, repeated(penNode(70), 10000))
+                                                << "the strokes together hold more points than a document may have";
+    QString across = QStringLiteral("M0,10");
+    for (int i = 0; i < 2000; ++i)
+        across += i % 2 ? QStringLiteral("L0,10") : QStringLiteral("L4000,10");
+    const QString scribble = QStringLiteral(R"({"type":"Vector","path":"%1","lineWidth":8})").arg(across);
+    QTest::newRow("a stroke crossing the frame a thousand times") << tree(kFrame, scribble)
+                                                                  << "the strokes together are larger than a document may draw";
     QTest::newRow("stroke beyond any picture") << tree(kFrame, penNode(3, -2.0e6))
                                                << "pen stroke has a point beyond any picture";
     const QString longest(DocumentLimits::maxTextLength, QLatin1Char('w'));
