@@ -194,6 +194,19 @@ void makePathForFile(const QString &filePath)
     }
 }
 
+bool isNameLostInDecoding(const QString &path)
+{
+    return path.contains(QChar(QChar::ReplacementCharacter)) && !QFileInfo::exists(path);
+}
+
+QString nameLostInDecodingNotice(const QString &path)
+{
+    return QCoreApplication::translate("Utils", "The file \"%1\" could not be opened: its name is not valid UTF-8 "
+                                                "text, so it cannot be found again by that name. Rename the file "
+                                                "and open it again.")
+        .arg(QFileInfo(path).fileName());
+}
+
 bool isImageFileName(const QString &name)
 {
     static const char *const extensions[] = {".jpg", ".jpeg", ".png", ".bmp", ".gif", ".tif", ".tiff"};

@@ -1,5 +1,6 @@
 // The built program itself: started under a private X server with XDG
 // folders of its own, as a user starts it.
+#include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,6 +275,64 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0700);
         QVERIFY(stat(QFile::encodeName(home.logPath()).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
+    }
+
+    // A name on disk that is not valid UTF-8 cannot be found again by the
+    // text it decodes to: the user is told, in a box and in the log, with
+    // the name's bytes escaped there, and no blank document stands in.
+    void nameNotUtf8IsTold_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("plain start") << QString();
+        QTest::newRow("rich start") << QStringLiteral("-rich");
+    }
+
+    void nameNotUtf8IsTold()
+    {
+        QFETCH(QString, mode);
+        Home home;
+        QTemporaryDir work;
+        const QByteArray raw = QFile::encodeName(work.path()) + QByteArray("/caf\xe9\nnote.png");
+        {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, "PNG"));
+            const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+        }
+        // Arguments of a process are text; the raw bytes go through a shell.
+        Brovix b;
+        b.process->setProcessEnvironment(home.environment());
+        b.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{QStringLiteral("-c"),
+                         QStringLiteral("exec \"$0\" $2 \"$(printf '%s/caf\\351\\nnote.png' \"$1\")\""),
+                         programPath(), work.path()};
+        if (!mode.isEmpty())
+            args << mode;
+        b.process->start(QStringLiteral("/bin/sh"), args);
+        QVERIFY(b.process->waitForStarted(5000));
+        const qint64 pid = b.process->processId();
+        const QString told = QStringLiteral("Not opened: The file \"caf\uFFFD\\nnote.png\" could not be opened: its "
+                                            "name is not valid UTF-8 text");
+        QVERIFY2(waitFor([&] { return home.logLines().join(QLatin1Char('\n')).contains(told); }),
+                 qPrintable(home.logLines().join(QLatin1Char('\n'))));
+        // The box, beside the main window.
+        Window box = 0;
+        QVERIFY(waitFor([&] {
+            box = 0;
+            for (Window w : windowsOf(pid))
+                box = isMainWindowSized(w) ? box : w;
+            return box != 0;
+        }));
+        QVERIFY(typeInto(box, "Return"));
+        // One line each: the newline in the name forged none.
+        for (const QString &line : home.logLines())
+            QVERIFY2(!line.startsWith(QLatin1String("note.png")), qPrintable(line));
     }
 
     void argumentsAreLogged()
