@@ -85,15 +85,19 @@ void BxGraphicsPathItem::refresh() const
 
 QRectF BxGraphicsPathItem::boundingRect() const
 {
+    const int grow = hitWidth() / 2;
+    if (!isLongStroke())
+        return QGraphicsPathItem::boundingRect().adjusted(-grow, -grow, grow, grow);
     // From the control points: the outline of a long stroke takes long to
     // work out and is never needed for the bounds.
     refresh();
-    const int grow = hitWidth() / 2;
     return m_reach.adjusted(-grow, -grow, grow, grow);
 }
 
 QPainterPath BxGraphicsPathItem::shape() const
 {
+    if (!isLongStroke())
+        return QGraphicsPathItem::shape();
     refresh();
     if (!m_hitBandFresh) {
         const QPen p = pen();
