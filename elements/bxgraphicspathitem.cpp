@@ -36,6 +36,15 @@ int BxGraphicsPathItem::hitWidth() const
     return qMax(int(pen().widthF()), 16);
 }
 
+void BxGraphicsPathItem::setUpHitStroker(QPainterPathStroker& stroker) const
+{
+    const QPen p = pen();
+    stroker.setWidth(hitWidth());
+    stroker.setCapStyle(p.capStyle());
+    stroker.setJoinStyle(p.joinStyle());
+    stroker.setMiterLimit(p.miterLimit());
+}
+
 bool BxGraphicsPathItem::isLongStroke() const
 {
     return path().elementCount() > PieceElements && brush().style() == Qt::NoBrush
@@ -100,12 +109,8 @@ QPainterPath BxGraphicsPathItem::shape() const
         return QGraphicsPathItem::shape();
     refresh();
     if (!m_hitBandFresh) {
-        const QPen p = pen();
         QPainterPathStroker stroker;
-        stroker.setWidth(hitWidth());
-        stroker.setCapStyle(p.capStyle());
-        stroker.setJoinStyle(p.joinStyle());
-        stroker.setMiterLimit(p.miterLimit());
+        setUpHitStroker(stroker);
         m_hitBand = stroker.createStroke(path());
         if (brush().style() != Qt::NoBrush)
             m_hitBand.addPath(path());
@@ -118,12 +123,8 @@ bool BxGraphicsPathItem::contains(const QPointF& point) const
 {
     if (!boundingRect().contains(point))
         return false;
-    const QPen p = pen();
     QPainterPathStroker stroker;
-    stroker.setWidth(hitWidth());
-    stroker.setCapStyle(p.capStyle());
-    stroker.setJoinStyle(p.joinStyle());
-    stroker.setMiterLimit(p.miterLimit());
+    setUpHitStroker(stroker);
     if (!isLongStroke())
         return stroker.createStroke(path()).contains(point);
     // Only the pieces near the point are outlined.

@@ -3,6 +3,7 @@
 #include <QGraphicsPathItem>
 #include <QList>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 // Path item of the outlined shapes and pen strokes. Hits are taken along the
@@ -35,6 +36,8 @@ private:
     // when the path or pen has changed.
     void refresh() const;
     bool isLongStroke() const;
+    // Outlines the band that takes hits.
+    void setUpHitStroker(QPainterPathStroker& stroker) const;
 
     mutable QPainterPath m_source;
     mutable QPen m_sourcePen;
