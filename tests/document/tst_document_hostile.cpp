@@ -562,13 +562,14 @@ void TestDocumentHostile::deepPictureRefusedByBytes()
     const qint64 resident = statusKiB("VmHWM:");
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(decodeImageLimited(bytes).isNull());
-    QVERIFY(decodeImageLimited(bytes, "PNG").isNull());
+    const bool decoded = !decodeImageLimited(bytes).isNull() || !decodeImageLimited(bytes, "PNG").isNull();
     DFileDocument file(path);
     DBrovix* doc = file.document();
-    QVERIFY(!doc->hasBackground());
     const qint64 grew = statusKiB("VmHWM:") - resident;
-    qInfo("refused in %lld ms, peak resident memory %lld KiB above the start", clock.elapsed(), grew);
+    qInfo("decoded: %d, in %lld ms, peak resident memory %lld KiB above the start", int(decoded), clock.elapsed(),
+          grew);
+    QVERIFY(!decoded);
+    QVERIFY(!doc->hasBackground());
     QVERIFY2(grew < 64 * 1024, qPrintable(QString::number(grew)));
     QVERIFY(!file.mayWriteOverFile());
     doc->clearElements();
