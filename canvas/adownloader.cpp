@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "app/utils.h"
@@ -136,8 +141,15 @@ void ADownloader::download(const QString &address)
     // download, or a link planted to point elsewhere) is removed, not
     // written through.
     QFile::remove(path);
+    m_path = path;
     m_file = new QFile(path, this);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unnamed until it is whole: a download that ends any other way, the
+    // program killed among them, leaves nothing in the folder.
+    const int unnamed = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    m_unnamed = unnamed >= 0 && m_file->open(unnamed, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (!m_unnamed && unnamed >= 0)
+        ::close(unnamed);
+    if (!m_unnamed && !m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         qDebug() << "ADownloader: cannot create" << path << m_file->errorString();
         delete m_file;
         m_file = nullptr;
@@ -292,8 +304,10 @@ void ADownloader::onFinished(QNetworkReply *reply)
         return;
     }
     onReadyRead();
-    const QString path = m_file->fileName();
-    const bool written = m_file->error() == QFileDevice::NoError;
+    const QString path = m_path;
+    bool written = m_file->error() == QFileDevice::NoError && m_file->flush();
+    if (written && m_unnamed)
+        written = nameFile();
     closeFile(false);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -355,14 +369,28 @@ void ADownloader::fail()
     deleteLater();
 }
 
+bool ADownloader::nameFile()
+{
+    // Whatever took the name meanwhile goes, as at the start.
+    QFile::remove(m_path);
+    const QByteArray handlePath = "/proc/self/fd/" + QByteArray::number(m_file->handle());
+    if (::linkat(AT_FDCWD, handlePath.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(), AT_SYMLINK_FOLLOW)
+        != 0) {
+        qDebug() << "ADownloader: cannot name" << m_path << strerror(errno);
+        return false;
+    }
+    m_unnamed = false;
+    return true;
+}
+
 void ADownloader::closeFile(bool remove)
 {
     if (!m_file)
         return;
-    const QString path = m_file->fileName();
     m_file->close();
     delete m_file;
     m_file = nullptr;
-    if (remove)
-        QFile::remove(path);
+    // An unnamed file goes with its closing.
+    if (remove && !m_unnamed)
+        QFile::remove(m_path);
 }

@@ -62,6 +62,8 @@ private:
     bool followRedirect(QNetworkReply *reply);
     void fail();
     void closeFile(bool remove);
+    // Gives the whole download its name in the folder.
+    bool nameFile();
     // Ends the download here: the reply is aborted and the partial file
     // removed; a reason is passed on as stopped(why).
     void stopWith(const QString &why);
@@ -75,6 +77,9 @@ private:
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     QFile *m_file = nullptr;
+    QString m_path;
+    // The file has no name yet (see download()).
+    bool m_unnamed = false;
     QTimer *m_idle;
     std::unique_ptr<Inflater> m_inflater;
     // The body's encoding has been looked at for the reply being read.

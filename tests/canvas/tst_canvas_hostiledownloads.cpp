@@ -100,6 +100,11 @@ private slots:
         if (escape) {
             QTest::qWait(500);
             QVERIFY(main->canvas()->dropOverlay());
+            // Under way, the download has no name in the folder: a program
+            // killed now leaves nothing there.
+            QStringList during = QDir(ADownloader::downloadFolderPath()).entryList(QDir::Files | QDir::Hidden);
+            during.removeAll(QStringLiteral("after.png"));
+            QVERIFY2(during.isEmpty(), qPrintable(during.join(' ')));
             QTest::keyClick(main->canvas(), Qt::Key_Escape);
         }
         // The time-out is 30 s; this is only a guard.
