@@ -16,6 +16,8 @@
 #include <QX11Info>
 #include <QtTest>
 
+#include "tests/support/peakmemory.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -183,19 +185,6 @@ for i in range(1000):
 print(len(held), flush=True)
 sys.stdin.read()
 )";
-
-// A field of /proc/<pid>/status in KiB (VmHWM: the peak resident size).
-qint64 statusKiB(qint64 pid, const char *field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 // The main window, not a message box (far smaller) beside it.
 bool isMainWindowSized(Window window)

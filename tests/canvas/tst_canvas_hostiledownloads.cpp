@@ -32,14 +32,8 @@ private slots:
         AppSettings::instance()->setCheckUpdates(false);
         QVERIFY(ensureDataFolder());
 
-        const QString script = qEnvironmentVariable("BROVIX_SOURCE_DIR")
-                               + QStringLiteral("/tests/canvas/hostile_http_server.py");
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(QStringLiteral("python3"), {script});
-        QVERIFY2(server.waitForStarted(10000), "python3 is needed for the hostile server");
-        QVERIFY(server.waitForReadyRead(10000));
-        port = server.readLine().trimmed().toInt();
-        QVERIFY(port > 0);
+        port = startHostileServer(server);
+        QVERIFY2(port > 0, "python3 is needed for the hostile server");
 
         main = new MainWindow;
         main->show();

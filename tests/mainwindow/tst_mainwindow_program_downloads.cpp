@@ -8,23 +8,11 @@
 #include <QTemporaryDir>
 
 #include "programdriver.h"
+#include "tests/support/peakmemory.h"
 
 using namespace programdriver;
 
 namespace {
-
-// A field of /proc/<pid>/status in KiB (VmHWM: the peak resident size).
-qint64 statusKiB(qint64 pid, const char *field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 // The program's windows other than its main window (message boxes, its
 // drag-out tab).
@@ -63,13 +51,8 @@ void TestProgramDownloads::initTestCase()
 {
     freshSettings();
     QVERIFY2(QFileInfo::exists(programPath()), qPrintable(programPath()));
-    const QString script = qEnvironmentVariable("BROVIX_SOURCE_DIR") + QStringLiteral("/tests/canvas/hostile_http_server.py");
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral("python3"), {script});
-    QVERIFY2(server.waitForStarted(10000), "python3 is needed for the hostile server");
-    QVERIFY(server.waitForReadyRead(10000));
-    port = server.readLine().trimmed().toInt();
-    QVERIFY(port > 0);
+    port = startHostileServer(server);
+    QVERIFY2(port > 0, "python3 is needed for the hostile server");
 }
 
 void TestProgramDownloads::cleanupTestCase()
