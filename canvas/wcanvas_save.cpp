@@ -435,6 +435,11 @@ WCanvas::SaveBack WCanvas::writeJandroveFile()
     if (!document || !canvas)
         return SaveBackFailed;
     const QString path = ASession::fileToOpen();
+    // Written by that name, a new file would stand beside the one handed over.
+    if (isNameLostInDecoding(path)) {
+        refuseSaveBack(nameLostInDecodingNotice(path));
+        return SaveBackRefused;
+    }
     // The file handed over is never written over with less than it held,
     // nor with bytes that no viewer opens.
     const DFileDocument *record = document->fileDocument;

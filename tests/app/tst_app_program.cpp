@@ -282,6 +282,7 @@ private slots:
         Home home;
         QTemporaryDir work;
         const QByteArray raw = QFile::encodeName(work.path()) + QByteArray("/caf\xe9\nnote.png");
+        qint64 pictureSize = 0;
         {
             QImage image(40, 30, QImage::Format_RGB32);
             image.fill(Qt::darkGreen);
@@ -292,6 +293,7 @@ private slots:
             const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
             QVERIFY(fd >= 0);
             QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            pictureSize = bytes.size();
             ::close(fd);
         }
         // Arguments of a process are text; the raw bytes go through a shell.
@@ -310,15 +312,25 @@ private slots:
                                             "name is not valid UTF-8 text");
         QVERIFY2(waitFor([&] { return home.logLines().join(QLatin1Char('\n')).contains(told); }),
                  qPrintable(home.logLines().join(QLatin1Char('\n'))));
-        // The box, beside the main window.
-        Window box = 0;
-        QVERIFY(waitFor([&] {
-            box = 0;
+        // The box, beside the main window, answered.
+        int boxes = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && b.process->state() != QProcess::NotRunning && boxes == 0) {
+            Window box = 0;
             for (Window w : windowsOf(pid))
                 box = isMainWindowSized(w) ? box : w;
-            return box != 0;
-        }));
-        QVERIFY(typeInto(box, "Return"));
+            if (box && typeInto(box, "Return"))
+                ++boxes;
+            else
+                QTest::qWait(50);
+        }
+        QVERIFY2(boxes >= 1, "the user was not told");
+        // The file is as it was, and no file took the decoded name.
+        struct stat st;
+        QVERIFY(::stat(raw.constData(), &st) == 0);
+        QCOMPARE(qint64(st.st_size), pictureSize);
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(raw)));
         // One line each: the newline in the name forged none.
         for (const QString &line : home.logLines())
             QVERIFY2(!line.startsWith(QLatin1String("note.png")), qPrintable(line));
