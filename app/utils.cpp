@@ -80,6 +80,29 @@ QString logFilePath()
     return dataFolderPath() + QStringLiteral("logfile.txt");
 }
 
+QString escapedForLog(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        // Names and texts from outside may hold line ends and terminal
+        // controls: escaped, one entry stays one line and forges none.
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+        if (!control)
+            out += c;
+        else if (u == '\n')
+            out += QLatin1String("\\n");
+        else if (u == '\r')
+            out += QLatin1String("\\r");
+        else if (u == '\t')
+            out += QLatin1String("\\t");
+        else
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 void writeLog(const QString &line)
 {
     // The log holds user names and titles: created readable by the user only.
@@ -94,7 +117,7 @@ void writeLog(const QString &line)
     }
     QTextStream out(&file);
     out.setCodec("UTF-8");
-    out << line << '\n';
+    out << escapedForLog(line) << '\n';
     out.flush();
 }
 
@@ -169,6 +192,19 @@ void makePathForFile(const QString &filePath)
     } else {
         qDebug().noquote() << QStringLiteral("internal error: no directory within filename: ") + filePath;
     }
+}
+
+bool isNameLostInDecoding(const QString &path)
+{
+    return path.contains(QChar(QChar::ReplacementCharacter)) && !QFileInfo::exists(path);
+}
+
+QString nameLostInDecodingNotice(const QString &path)
+{
+    return QCoreApplication::translate("Utils", "The file \"%1\" could not be opened: its name is not valid UTF-8 "
+                                                "text, so it cannot be found again by that name. Rename the file "
+                                                "and open it again.")
+        .arg(QFileInfo(path).fileName());
 }
 
 bool isImageFileName(const QString &name)

@@ -15,7 +15,10 @@ bool ensureDataFolder();
 // <data folder>/logfile.txt
 QString logFilePath();
 // Appends one line to the activity log; failures are silent.
+// Appends one entry to the activity log; its control characters (line
+// ends among them) are written escaped, as escapedForLog gives them.
 void writeLog(const QString &line);
+QString escapedForLog(const QString &text);
 
 // First free <data folder>/export_N.jdex.
 QString nextExportPath();
@@ -28,6 +31,12 @@ void makePathForFile(const QString &filePath);
 
 // The name ends in one of the seven image extensions.
 bool isImageFileName(const QString &name);
+// A path that names no file because its name on disk is not valid UTF-8:
+// decoding put replacement characters where the bytes were, and the file
+// can no longer be found by that name.
+bool isNameLostInDecoding(const QString &path);
+// What the user is told about such a file.
+QString nameLostInDecodingNotice(const QString &path);
 // A name (no folders) that is valid as a file name on every desktop system.
 bool isValidFileName(const QString &name);
 

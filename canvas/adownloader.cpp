@@ -11,6 +11,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include "app/utils.h"
 
 namespace {
@@ -41,7 +48,41 @@ QString ourNameFor(const QString &name)
     return stem + QLatin1Char('.') + extension;
 }
 
+// What the body may be sent as: the network layer leaves it compressed once we
+// ask for the encodings ourselves, and we inflate what it is.
+enum class BodyEncoding { Plain, Inflated, Unknown };
+
+BodyEncoding bodyEncodingOf(const QByteArray &header)
+{
+    const QByteArray coding = header.trimmed().toLower();
+    if (coding.isEmpty() || coding == "identity")
+        return BodyEncoding::Plain;
+    if (coding == "gzip" || coding == "x-gzip" || coding == "deflate")
+        return BodyEncoding::Inflated;
+    return BodyEncoding::Unknown;
+}
+
 } // namespace
+
+// One zlib stream, gzip or zlib framed as the header found in it says.
+struct ADownloader::Inflater
+{
+    Inflater()
+    {
+        ok = inflateInit2(&stream, MAX_WBITS + 32) == Z_OK;
+    }
+    ~Inflater()
+    {
+        if (ok)
+            inflateEnd(&stream);
+    }
+    Inflater(const Inflater &) = delete;
+    Inflater &operator=(const Inflater &) = delete;
+
+    z_stream stream = {};
+    bool ok = false;
+    bool ended = false;
+};
 
 ADownloader::ADownloader(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager), m_idle(new QTimer(this))
@@ -100,8 +141,15 @@ void ADownloader::download(const QString &address)
     // download, or a link planted to point elsewhere) is removed, not
     // written through.
     QFile::remove(path);
+    m_path = path;
     m_file = new QFile(path, this);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Unnamed until it is whole: a download that ends any other way, the
+    // program killed among them, leaves nothing in the folder.
+    const int unnamed = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    m_unnamed = unnamed >= 0 && m_file->open(unnamed, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (!m_unnamed && unnamed >= 0)
+        ::close(unnamed);
+    if (!m_unnamed && !m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         qDebug() << "ADownloader: cannot create" << path << m_file->errorString();
         delete m_file;
         m_file = nullptr;
@@ -121,6 +169,11 @@ void ADownloader::get(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    // Named here, the network layer hands the body over as sent: its own
+    // inflating would hold all of a small body's gigabytes at once.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
+    m_inflater.reset();
+    m_encodingKnown = false;
     m_reply = m_manager->get(request);
     // The network layer stops reading from the server while this much waits
     // for us, so a fast or endless body never piles up in memory.
@@ -162,13 +215,73 @@ void ADownloader::onReadyRead()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!m_file || !m_file->isOpen() || status < 200 || status >= 300)
         return;
-    // Counted as it comes out of the network layer, that is decompressed.
-    m_received += bytes.size();
+    writeBody(bytes);
+}
+
+bool ADownloader::writeBody(const QByteArray &bytes)
+{
+    if (!m_encodingKnown) {
+        m_encodingKnown = true;
+        const QByteArray coding = m_reply->rawHeader("Content-Encoding");
+        switch (bodyEncodingOf(coding)) {
+        case BodyEncoding::Plain:
+            break;
+        case BodyEncoding::Inflated:
+            m_inflater.reset(new Inflater);
+            if (m_inflater->ok)
+                break;
+            Q_FALLTHROUGH();
+        case BodyEncoding::Unknown:
+            qDebug() << "ADownloader: body encoding not read:" << coding;
+            stopWith(tr("The image was not downloaded: its server sent it in a form that cannot be read."));
+            return false;
+        }
+    }
+    if (!m_inflater)
+        return writeCapped(bytes.constData(), bytes.size());
+
+    // A step of output at a time, each written before the next: a few
+    // compressed bytes may stand for gigabytes.
+    static constexpr int StepBytes = 64 * 1024;
+    char out[StepBytes];
+    z_stream &z = m_inflater->stream;
+    // Whatever follows the end of the stream is not the picture's.
+    if (m_inflater->ended)
+        return true;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    // A full step may leave output inside the stream with no input left.
+    do {
+        z.next_out = reinterpret_cast<Bytef *>(out);
+        z.avail_out = StepBytes;
+        const int result = inflate(&z, Z_NO_FLUSH);
+        if (!writeCapped(out, StepBytes - qint64(z.avail_out)))
+            return false;
+        if (result == Z_STREAM_END) {
+            m_inflater->ended = true;
+            break;
+        }
+        if (result == Z_BUF_ERROR)
+            break;
+        if (result != Z_OK) {
+            qDebug() << "ADownloader: compressed body is damaged:" << result;
+            stopWith(tr("The image was not downloaded: its server sent damaged data."));
+            return false;
+        }
+    } while (z.avail_in > 0 || z.avail_out == 0);
+    return true;
+}
+
+bool ADownloader::writeCapped(const char *data, qint64 size)
+{
+    m_received += size;
     if (m_received > MaxBytes) {
         stopWith(tr("The image was not downloaded: it is larger than %1 MB.").arg(MaxBytes / (1024 * 1024)));
-        return;
+        return false;
     }
-    m_file->write(bytes);
+    if (size > 0)
+        m_file->write(data, size);
+    return true;
 }
 
 void ADownloader::onFinished(QNetworkReply *reply)
@@ -191,8 +304,10 @@ void ADownloader::onFinished(QNetworkReply *reply)
         return;
     }
     onReadyRead();
-    const QString path = m_file->fileName();
-    const bool written = m_file->error() == QFileDevice::NoError;
+    const QString path = m_path;
+    bool written = m_file->error() == QFileDevice::NoError && m_file->flush();
+    if (written && m_unnamed)
+        written = nameFile();
     closeFile(false);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -254,14 +369,28 @@ void ADownloader::fail()
     deleteLater();
 }
 
+bool ADownloader::nameFile()
+{
+    // Whatever took the name meanwhile goes, as at the start.
+    QFile::remove(m_path);
+    const QByteArray handlePath = "/proc/self/fd/" + QByteArray::number(m_file->handle());
+    if (::linkat(AT_FDCWD, handlePath.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(), AT_SYMLINK_FOLLOW)
+        != 0) {
+        qDebug() << "ADownloader: cannot name" << m_path << strerror(errno);
+        return false;
+    }
+    m_unnamed = false;
+    return true;
+}
+
 void ADownloader::closeFile(bool remove)
 {
     if (!m_file)
         return;
-    const QString path = m_file->fileName();
     m_file->close();
     delete m_file;
     m_file = nullptr;
-    if (remove)
-        QFile::remove(path);
+    // An unnamed file goes with its closing.
+    if (remove && !m_unnamed)
+        QFile::remove(m_path);
 }

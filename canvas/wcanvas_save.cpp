@@ -485,6 +485,11 @@ WCanvas::SaveBack WCanvas::writeJandroveFile()
     if (!document || !canvas)
         return SaveBackFailed;
     const QString path = ASession::fileToOpen();
+    // Written by that name, a new file would stand beside the one handed over.
+    if (isNameLostInDecoding(path)) {
+        refuseSaveBack(nameLostInDecodingNotice(path));
+        return SaveBackRefused;
+    }
     // The file handed over is never written over with less than it held,
     // nor with bytes that no viewer opens.
     const DFileDocument *record = document->fileDocument;
@@ -507,10 +512,11 @@ WCanvas::SaveBack WCanvas::writeJandroveFile()
             refuseSaveBack(tr("The picture of this document could not be written."));
             return SaveBackRefused;
         }
-        qint64 written = -1;
-        if (!writeFileAtomically(path, bytes, &written)) {
+        QString why;
+        if (!writeFileWhole(path, bytes, &why)) {
+            writeLog(QStringLiteral("Save back failed: ") + path + QStringLiteral(": ") + why);
             VMessageBox::showMessage(tr("Failure Saving Brovix") + QLatin1Char('\n')
-                                         + tr("writeRawData gives error: ") + QString::number(written),
+                                         + tr("The file could not be written: %1.").arg(why),
                                      programWindow());
             return SaveBackFailed;
         }

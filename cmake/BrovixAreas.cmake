@@ -136,13 +136,18 @@ function(_brovix_own_sources_only name)
   endforeach()
 endfunction()
 
-# brovix_test(NAME SOURCES ... AREAS ... [X11] [TIMEOUT s] [LABELS ...] [LAUNCHER cmd...])
+# brovix_test(NAME SOURCES ... AREAS ... [X11] [MOUNTS] [TIMEOUT s] [LABELS ...] [LAUNCHER cmd...])
 # A Qt Test executable linked with the object code of the named areas (the
 # resources always come along) and run by tests/run-test.sh, which gives it
 # fresh XDG folders and, for X11, a private Xvfb server. A LAUNCHER command
-# runs tests/run-test.sh in turn (the stand-in service's namespace).
+# runs tests/run-test.sh in turn (the stand-in service's namespace); MOUNTS
+# runs it in a mount namespace of its own, where the test may make writes
+# fail for root too (tests/support/privatemounts.h).
 function(brovix_test name)
-  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(T "X11;MOUNTS" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS;LAUNCHER" ${ARGN})
+  if(T_MOUNTS)
+    list(PREPEND T_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/in-mount-namespace.sh)
+  endif()
   _brovix_own_sources_only(${name} ${T_SOURCES})
   _brovix_area_targets(areas T_LIBS ${T_AREAS})
   add_executable(${name} ${T_SOURCES})

@@ -193,6 +193,10 @@ private:
     bool m_backgroundLost = false;
     // Area of the shadowed marks read so far.
     double m_shadowedArea = 0;
+    // Points and ink of the strokes read so far, held to the document's
+    // bounds.
+    int m_strokePoints = 0;
+    double m_strokeInk = 0;
 };
 
 // While one lives, a document's reading-failure message is kept here instead

@@ -14,7 +14,11 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 DFileDocument* g_currentFileDocument = nullptr;
@@ -383,19 +387,48 @@ bool DFileDocument::finishSave(const DFileWrite& write)
     return true;
 }
 
+bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why)
+{
+    QSaveFile file(path);
+    bool ok = !bytes.isEmpty();
+    // Unbuffered, so that a short write (a full disk) shows here instead of
+    // vanishing in the flush at commit().
+    if (ok)
+        ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // A write that falls short reports no error of its own; the next one
+    // meets it and says why.
+    for (qint64 done = 0; ok && done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        ok = n > 0;
+        done += qMax<qint64>(n, 0);
+    }
+    if (ok)
+        ok = file.commit();
+    if (!ok && why) {
+        *why = file.errorString();
+        // The save file tells only that the file is not writable; the
+        // system says why (a read-only file system, no permission).
+        if (file.error() == QFileDevice::WriteError && QFileInfo::exists(path)
+            && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            *why = QString::fromLocal8Bit(strerror(errno));
+        if (bytes.isEmpty())
+            *why = DFileDocument::tr("there was nothing to write");
+        else if (why->isEmpty() || file.error() == QFileDevice::NoError)
+            *why = DFileDocument::tr("the file could not be written");
+    }
+    // Read before this: cancelling puts a text of its own in its place.
+    if (!ok)
+        file.cancelWriting();
+    return ok;
+}
+
 void DFileWrite::run()
 {
     const QByteArray bytes = content.bytes(png);
     // Encoded: nothing needs the full-size picture any longer.
     content.rendered = QImage();
     makePathForFile(path);
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count
-    // instead of vanishing in the flush at commit().
-    written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
-        && file.commit();
-    if (!written)
-        error = file.errorString();
+    written = writeFileWhole(path, bytes, &error);
 }
 
 QString DFileDocument::errorString() const

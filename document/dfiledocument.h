@@ -11,6 +11,11 @@
 
 class DBrovix;
 
+// Writes bytes to path through a save file, so that a failure leaves the old
+// file whole. On failure, why holds what the system said (no permission, a
+// read-only file system, no space left), never a count of bytes.
+bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
 // One write of a document file, prepared on the GUI thread by
 // DFileDocument::beginSave. run() encodes and writes it, on any thread,
 // through a save file: the old file stays whole until the new one is.

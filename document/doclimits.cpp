@@ -3,6 +3,8 @@
 #include "document/delement.h"
 #include "document/imagedecode.h"
 
+#include <QPainterPath>
+
 #include <cmath>
 
 bool isPlausibleLength(double value)
@@ -32,6 +34,19 @@ bool isUsableFrame(const QRectF& frame)
     if (frame.width() == 0 && frame.height() == 0)
         return isPlausiblePoint(frame.topLeft());
     return !renderSizeFor(frame).isEmpty();
+}
+
+double strokeInk(const QPainterPath& path, double lineWidth)
+{
+    double length = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            continue;
+        const QPainterPath::Element from = path.elementAt(i - 1);
+        length += std::hypot(e.x - from.x, e.y - from.y);
+    }
+    return length * std::fabs(lineWidth);
 }
 
 const char* oversizedMarkComplaint(const DElement* element, double& shadowedArea)

@@ -48,10 +48,27 @@ QImage decodeImageLimited(const QByteArray& bytes, const char* format)
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * qint64(size.height()) > g_maxPixels)
         return QImage();
+    // Deep pictures (16 bits a channel) take twice the memory for the same
+    // pixels: the limit is on what the decoder allocates.
+    if (size.isValid() && decodedBytesFor(size, reader.imageFormat()) > maxDecodedBytes())
+        return QImage();
     QImage image;
     if (!reader.read(&image))
         return QImage();
     return image;
+}
+
+qint64 decodedBytesFor(const QSize& size, QImage::Format format)
+{
+    // A format the header does not tell is decoded to 32 bits a pixel.
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return (qint64(size.width()) * qint64(size.height()) * qMax(bits, 1) + 7) / 8;
+}
+
+qint64 maxDecodedBytes()
+{
+    // As many pixels as the limit allows, at 32 bits each.
+    return g_maxPixels * 4;
 }
 
 qint64 maxDecodedPixels()

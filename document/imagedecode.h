@@ -4,7 +4,8 @@
 #include <QImage>
 
 // Decodes a picture from bytes (format by content, or the given one),
-// refusing pictures whose declared size exceeds the pixel limit so that a
+// refusing pictures whose header declares more pixels than the pixel limit or
+// more bytes (width x height x bytes a pixel) than the byte limit, so that a
 // hostile header cannot make us allocate gigabytes.
 QImage decodeImageLimited(const QByteArray& bytes, const char* format = nullptr);
 
@@ -15,5 +16,9 @@ QImage decodeImageLimited(const QByteArray& bytes, const char* format = nullptr)
 // not there. Bytes without a PNG signature come back as they are.
 QByteArray wholePngChunks(const QByteArray& bytes);
 
+// What a decoded picture of that size and format takes in memory.
+qint64 decodedBytesFor(const QSize& size, QImage::Format format);
+// The byte limit, four bytes for each pixel the pixel limit allows.
+qint64 maxDecodedBytes();
 qint64 maxDecodedPixels();
 void setMaxDecodedPixels(qint64 pixels);

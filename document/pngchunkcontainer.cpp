@@ -38,7 +38,13 @@ bool isJpegData(const QByteArray& data)
     if (data.size() < 11)
         return false;
     const QByteArray mark = data.mid(6, 5);
-    return mark == QByteArray("Exif\0", 5) || mark == QByteArray("JFIF\0", 5);
+    if (mark == QByteArray("Exif\0", 5) || mark == QByteArray("JFIF\0", 5))
+        return true;
+    // Not every writer starts with one of those marks; the start-of-image
+    // marker and the next marker's lead byte make a JPEG all the same, and
+    // a document in one must not be taken for a plain picture and written
+    // back without its marks.
+    return quint8(data.at(0)) == 0xFF && quint8(data.at(1)) == 0xD8 && quint8(data.at(2)) == 0xFF;
 }
 
 bool isBrovixJpeg(const QByteArray& data)

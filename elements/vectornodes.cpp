@@ -37,12 +37,20 @@ bool readVertices(const QVariantMap& extension, QList<QPointF>& vertices)
 }
 
 // A pen stroke from its path text; null with the complaint stored when it
-// has more points than a stroke may have or points beyond any picture.
-LPen* readPenStroke(const QString& path, double lineWidth, const QColor& stroke, const QColor& fill)
+// has more points than a stroke may have, takes the strokes read so far
+// (their points in strokePoints, their ink in strokeInk) past the document's
+// bounds, or has points beyond any picture.
+LPen* readPenStroke(const QString& path, double lineWidth, const QColor& stroke, const QColor& fill,
+                    int& strokePoints, double& strokeInk)
 {
     const PathData data = parsePathData(path);
     if (data.size() > DocumentLimits::maxStrokePoints) {
         setDomError("pen stroke holds more points than a stroke may have");
+        return nullptr;
+    }
+    strokePoints += data.size();
+    if (strokePoints > DocumentLimits::maxDocumentStrokePoints) {
+        setDomError("the strokes together hold more points than a document may have");
         return nullptr;
     }
     for (const PathCommand& c : data) {
@@ -51,7 +59,14 @@ LPen* readPenStroke(const QString& path, double lineWidth, const QColor& stroke,
             return nullptr;
         }
     }
-    return LPen::fromPathData(data, lineWidth, stroke, fill);
+    LPen* pen = LPen::fromPathData(data, lineWidth, stroke, fill);
+    strokeInk += ::strokeInk(pen->path, lineWidth);
+    if (strokeInk > DocumentLimits::maxDocumentStrokeInk) {
+        delete pen;
+        setDomError("the strokes together are larger than a document may draw");
+        return nullptr;
+    }
+    return pen;
 }
 
 } // namespace
@@ -75,7 +90,7 @@ bool DBrovix::readVector(const QVariantMap& node)
 
     DElement* element = nullptr;
     if (!node.contains(QStringLiteral("extension"))) {
-        element = readPenStroke(path, lineWidth, stroke, fill);
+        element = readPenStroke(path, lineWidth, stroke, fill, m_strokePoints, m_strokeInk);
         if (!element)
             return false;
     } else {
@@ -154,7 +169,7 @@ bool DBrovix::readVector(const QVariantMap& node)
             }
         } else {
             qDebug() << "Vector with unknown type '" << type << "' found in DOM.";
-            element = readPenStroke(path, lineWidth, stroke, fill);
+            element = readPenStroke(path, lineWidth, stroke, fill, m_strokePoints, m_strokeInk);
             if (!element)
                 return false;
         }

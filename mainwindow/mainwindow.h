@@ -209,6 +209,9 @@ private:
     void handToCanvas(DBrovix *doc);
     // What the window shows (mainwindow_documents.cpp).
     void showFirstDocument();
+    // Tells the user (box and log) that a file whose name is not valid
+    // UTF-8 cannot be opened.
+    void tellNameLostInDecoding(const QString &path);
     void retireDocument(DBrovix *doc);
     void retirePendingDocuments();
     // Menus and commands (mainwindow_menus.cpp).

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 
 #include "app/appsettings.h"
 #include "app/asession.h"
@@ -16,10 +17,19 @@
 #include "app/utils.h"
 #include "canvas/wcanvas.h"
 #include "canvas/wscreenshot.h"
+#include "chrome/vmessagebox.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "mainwindow/wdragbrovix.h"
 #include "panels/vbottommenubar.h"
+
+void MainWindow::tellNameLostInDecoding(const QString &path)
+{
+    const QString notice = nameLostInDecodingNotice(path);
+    writeLog(QStringLiteral("Not opened: ") + notice);
+    // From the event loop: at start-up the window is not shown yet.
+    QTimer::singleShot(0, this, [this, notice] { VMessageBox::showMessage(notice, this); });
+}
 
 void MainWindow::showFirstDocument()
 {
@@ -40,6 +50,8 @@ void MainWindow::showFirstDocument()
         if (file.isEmpty()) {
             if (!settings->lastDoc().isEmpty())
                 settings->setDoIntro(false);
+        } else if (isNameLostInDecoding(file)) {
+            tellNameLostInDecoding(file);
         } else if (QFileInfo::exists(file)) {
             // A file that holds no readable picture is ignored like a missing
             // one, so that the user does not start on an empty document.
@@ -231,6 +243,10 @@ void MainWindow::onOpen()
 
 void MainWindow::onOpen(const QString &filename)
 {
+    if (isNameLostInDecoding(filename) && isImageFileName(filename)) {
+        tellNameLostInDecoding(filename);
+        return;
+    }
     if (filename.isNull() || !isImageFileName(filename) || !QFileInfo::exists(filename))
         return;
     QPixmap picture = DFileDocument::openImageFile(filename);

@@ -24,7 +24,9 @@ bool startsWithNoCase(const QString &s, const char *prefix)
 
 void applyElement(const QString &element)
 {
-    if (QFileInfo(element).isFile() && isImageFileName(element)) {
+    // A name that is not valid UTF-8 is kept too, so that the user is told
+    // why the file does not open.
+    if ((QFileInfo(element).isFile() || isNameLostInDecoding(element)) && isImageFileName(element)) {
         ASession::setFileToOpen(element);
     } else if (element.compare(QLatin1String("-rich"), Qt::CaseInsensitive) == 0) {
         ASession::setRichMode(1);

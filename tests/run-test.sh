@@ -42,4 +42,27 @@ else
   export QT_QPA_PLATFORM=offscreen
 fi
 
-"$@"
+# A skip hides a test while the summary says all passed: only the reasons in
+# tests/support/allowed-skips.txt (a missing optional tool) may skip.
+allowed=()
+while IFS= read -r reason; do
+  case "$reason" in
+    ''|'#'*) ;;
+    'not-root: '*) [ "$(id -u)" -ne 0 ] && allowed+=("${reason#not-root: }") ;;
+    *) allowed+=("$reason") ;;
+  esac
+done < "$(dirname "$0")/support/allowed-skips.txt"
+
+"$@" 2>&1 | tee "$tmp/output"
+status=${PIPESTATUS[0]}
+while IFS= read -r skip; do
+  ok=0
+  for reason in "${allowed[@]}"; do
+    case "$skip" in *"$reason"*) ok=1 ;; esac
+  done
+  if [ "$ok" = 0 ]; then
+    echo "run-test: skipped for a reason that is not allowed: $skip" >&2
+    [ "$status" -ne 0 ] || status=1
+  fi
+done < <(grep -E '^SKIP +: ' "$tmp/output")
+exit "$status"

@@ -3,6 +3,7 @@
 # writer of the format of its own (zlib and struct only), as a stranger would
 # make them. Prints the name of each file written, one a line.
 import json
+import random
 import re
 import struct
 import sys
@@ -43,6 +44,25 @@ def line(x0, y0, x1, y1):
 
 def text(words, x, y):
     return {"type": "Text", "text": words, "origin": {"x": float(x), "y": float(y)}, "font": {"size": 24}}
+
+
+def scribble(points, seed, width, colour=None, step=None):
+    """A stroke of random points over a 1200 by 900 frame: across it each
+    time, or a walk of small steps."""
+    rng = random.Random(seed)
+    x, y = 600.0, 450.0
+    path = "M600.0,450.0"
+    for _ in range(1, points):
+        if step:
+            x = min(1190.0, max(10.0, x + rng.uniform(-step, step)))
+            y = min(890.0, max(10.0, y + rng.uniform(-step, step)))
+        else:
+            x, y = rng.uniform(0, 1200), rng.uniform(0, 900)
+        path += "L%.2f,%.2f" % (x, y)
+    node = {"type": "Vector", "path": path, "lineWidth": float(width)}
+    if colour:
+        node["strokeColor"] = colour
+    return node
 
 
 def stroke(points):
@@ -114,6 +134,14 @@ def files():
     yield "hundred-thousand-texts.png", document(tree(FRAME, (), [text("t", 5, 5)] * 100000))
     yield "million-characters.png", document(tree(FRAME, (), [text("w" * 1000000, 5, 5)]))
     yield "long-stroke.png", document(tree(FRAME, [stroke(200000)]))
+    yield "ten-long-strokes.png", document(tree(FRAME, [stroke(20000)] * 10))
+    yield "forty-long-strokes.png", document(tree(FRAME, [stroke(20000)] * 40))
+    yield "ten-thousand-short-strokes.png", document(tree(FRAME, [stroke(70)] * 10000))
+    yield "short-strokes-within-bound.png", document(tree(FRAME, [stroke(70)] * 2800))
+    wide = rect(0, 0, 1200, 900)
+    yellow = {"red": 255, "green": 230, "blue": 0, "alpha": 0.5}
+    yield "highlighter-scribbles.png", document(tree(wide, [scribble(20000, n, 32, yellow, 6) for n in range(10)]))
+    yield "strokes-across-the-frame.png", document(tree(wide, [scribble(20000, n, 4) for n in range(10)]))
     yield "text-far-away.png", document(tree(FRAME, MARKS, [text("far", 1e308, 10)]))
     yield "not-a-picture.png", SIGNATURE + b" just noise"
 

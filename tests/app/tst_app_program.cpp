@@ -1,5 +1,6 @@
 // The built program itself: started under a private X server with XDG
 // folders of its own, as a user starts it.
+#include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
@@ -15,9 +16,12 @@
 #include <QX11Info>
 #include <QtTest>
 
+#include "tests/support/peakmemory.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,19 +186,6 @@ print(len(held), flush=True)
 sys.stdin.read()
 )";
 
-// A field of /proc/<pid>/status in KiB (VmHWM: the peak resident size).
-qint64 statusKiB(qint64 pid, const char *field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 // The main window, not a message box (far smaller) beside it.
 bool isMainWindowSized(Window window)
 {
@@ -273,6 +264,76 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0700);
         QVERIFY(stat(QFile::encodeName(home.logPath()).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
+    }
+
+    // A name on disk that is not valid UTF-8 cannot be found again by the
+    // text it decodes to: the user is told, in a box and in the log, with
+    // the name's bytes escaped there, and no blank document stands in.
+    void nameNotUtf8IsTold_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("plain start") << QString();
+        QTest::newRow("rich start") << QStringLiteral("-rich");
+    }
+
+    void nameNotUtf8IsTold()
+    {
+        QFETCH(QString, mode);
+        Home home;
+        QTemporaryDir work;
+        const QByteArray raw = QFile::encodeName(work.path()) + QByteArray("/caf\xe9\nnote.png");
+        qint64 pictureSize = 0;
+        {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, "PNG"));
+            const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            pictureSize = bytes.size();
+            ::close(fd);
+        }
+        // Arguments of a process are text; the raw bytes go through a shell.
+        Brovix b;
+        b.process->setProcessEnvironment(home.environment());
+        b.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{QStringLiteral("-c"),
+                         QStringLiteral("exec \"$0\" $2 \"$(printf '%s/caf\\351\\nnote.png' \"$1\")\""),
+                         programPath(), work.path()};
+        if (!mode.isEmpty())
+            args << mode;
+        b.process->start(QStringLiteral("/bin/sh"), args);
+        QVERIFY(b.process->waitForStarted(5000));
+        const qint64 pid = b.process->processId();
+        const QString told = QStringLiteral("Not opened: The file \"caf\uFFFD\\nnote.png\" could not be opened: its "
+                                            "name is not valid UTF-8 text");
+        QVERIFY2(waitFor([&] { return home.logLines().join(QLatin1Char('\n')).contains(told); }),
+                 qPrintable(home.logLines().join(QLatin1Char('\n'))));
+        // The box, beside the main window, answered.
+        int boxes = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && b.process->state() != QProcess::NotRunning && boxes == 0) {
+            Window box = 0;
+            for (Window w : windowsOf(pid))
+                box = isMainWindowSized(w) ? box : w;
+            if (box && typeInto(box, "Return"))
+                ++boxes;
+            else
+                QTest::qWait(50);
+        }
+        QVERIFY2(boxes >= 1, "the user was not told");
+        // The file is as it was, and no file took the decoded name.
+        struct stat st;
+        QVERIFY(::stat(raw.constData(), &st) == 0);
+        QCOMPARE(qint64(st.st_size), pictureSize);
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(raw)));
+        // One line each: the newline in the name forged none.
+        for (const QString &line : home.logLines())
+            QVERIFY2(!line.startsWith(QLatin1String("note.png")), qPrintable(line));
     }
 
     void argumentsAreLogged()
@@ -415,6 +476,14 @@ private slots:
                                               << "text element holds more characters than a text may have";
         QTest::newRow("a stroke of 200000 points") << "long-stroke.png" << false
                                                    << "pen stroke holds more points than a stroke may have";
+        const QString strokes = QStringLiteral("the strokes together hold more points than a document may have");
+        QTest::newRow("10 strokes of 20000 points") << "ten-long-strokes.png" << true << "";
+        QTest::newRow("40 strokes of 20000 points") << "forty-long-strokes.png" << false << strokes;
+        QTest::newRow("10000 strokes of 70 points") << "ten-thousand-short-strokes.png" << false << strokes;
+        QTest::newRow("2800 strokes of 70 points") << "short-strokes-within-bound.png" << true << "";
+        QTest::newRow("10 highlighter scribbles of 20000 points") << "highlighter-scribbles.png" << true << "";
+        QTest::newRow("10 strokes of 20000 points across the frame")
+            << "strokes-across-the-frame.png" << false << "the strokes together are larger than a document may draw";
         QTest::newRow("text far away") << "text-far-away.png" << false
                                        << "text element has a malformed 'origin' dictionary";
         QTest::newRow("not a picture") << "not-a-picture.png" << false << partly;

@@ -111,6 +111,34 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
+    // Outside text (a file name, a server's answer) never starts a line of
+    // its own in the log, nor sends controls to a terminal that shows it.
+    void writeLogEscapesControls_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("newline in a name")
+            << QStringLiteral("Reading /tmp/a\nBrovix session started at 2020-01-01.png")
+            << QByteArray("Reading /tmp/a\\nBrovix session started at 2020-01-01.png\n");
+        QTest::newRow("carriage return, tab") << QStringLiteral("a\rb\tc") << QByteArray("a\\rb\\tc\n");
+        QTest::newRow("escape sequence") << QStringLiteral("x\u001b[2Jy") << QByteArray("x\\u001b[2Jy\n");
+        QTest::newRow("delete and C1") << QString::fromUtf16(u"a\u007f\u0085b") << QByteArray("a\\u007f\\u0085b\n");
+        QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << QByteArray("a\\u2028b\n");
+        QTest::newRow("backslash kept") << QStringLiteral("C:\\x") << QByteArray("C:\\x\n");
+    }
+
+    void writeLogEscapesControls()
+    {
+        QFETCH(QString, given);
+        QFETCH(QByteArray, logged);
+        ensureDataFolder();
+        QFile::remove(logFilePath());
+        writeLog(given);
+        QFile f(logFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), logged);
+    }
+
     void isImageFileName_data()
     {
         QTest::addColumn<QString>("name");

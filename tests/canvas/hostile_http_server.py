@@ -4,14 +4,16 @@
 Prints its port on the first line of its output, then serves until killed:
   /huge.png    a 2 GiB body with its length announced
   /endless.png a body that never ends (no length, closed by the server never)
-  /bomb.png    a gzip body a thousand times smaller than what it inflates to
+  /bomb.png    a 2 MB gzip body that inflates to 2 GiB, sent all at once
   /stall.png   headers, then nothing at all
   /<name>.png  anything else: a small real PNG
 Bodies are made as they are sent, so the server itself stays small.
 """
 import http.server
 import socketserver
+import struct
 import sys
+import threading
 import zlib
 
 BLOCK = b"\0" * (1 << 16)
@@ -30,6 +32,28 @@ def tiny_png():
 
 
 PNG = tiny_png()
+
+_bomb = []
+_bomb_lock = threading.Lock()
+
+
+def gzip_bomb():
+    """2 GiB of zeros as gzip: after a full flush every MiB packs to the same
+    bytes, so the body is made from one packed MiB without packing 2 GiB."""
+    with _bomb_lock:
+        if not _bomb:
+            mib = b"\0" * (1 << 20)
+            count = 2048
+            packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+            first = packer.compress(mib) + packer.flush(zlib.Z_FULL_FLUSH)
+            middle = packer.compress(mib) + packer.flush(zlib.Z_FULL_FLUSH)
+            last = packer.compress(mib) + packer.flush()
+            crc = 0
+            for _ in range(count):
+                crc = zlib.crc32(mib, crc)
+            _bomb.append(b"\x1f\x8b\x08\0\0\0\0\0\0\x03" + first + middle * (count - 2) + last
+                         + struct.pack("<II", crc & 0xFFFFFFFF, (count << 20) & 0xFFFFFFFF))
+        return _bomb[0]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -66,17 +90,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             self.stream(iter(lambda: BLOCK, None))
         elif path == "/bomb.png":
-            self.head(None, [("Content-Encoding", "gzip"), ("Connection", "close")])
-            self.close_connection = True
-            packer = zlib.compressobj(9, zlib.DEFLATED, 31)
-
-            def packed():
-                for _ in range((2 << 30) // len(BLOCK)):
-                    out = packer.compress(BLOCK)
-                    if out:
-                        yield out
-                yield packer.flush()
-            self.stream(packed())
+            body = gzip_bomb()
+            self.head(len(body), [("Content-Encoding", "gzip")])
+            self.stream([body])
         elif path == "/stall.png":
             self.head(1000)
             try:

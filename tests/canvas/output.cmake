@@ -3,8 +3,9 @@ brovix_test(tst_canvas_cropwindow
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_cropwindow.cpp
             AREAS ${BROVIX_CANVAS_AREAS})
 
-# Saving, export, printing, save-back and the edit commands on a real page.
-brovix_test(tst_canvas_output
+# Saving, export, printing, save-back and the edit commands on a real page;
+# failing disks are read-only and full mounts of its own.
+brovix_test(tst_canvas_output MOUNTS
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_output.cpp ${BROVIX_TEST_DIR}/outputfixture.h
             LIBS brovixcore)
 

@@ -19,30 +19,7 @@
 #include "document/dbrovix.h"
 #include "mainwindow/mainwindow.h"
 #include "chrome/vmessagebox.h"
-
-namespace {
-
-qint64 statusKiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// The peak resident size starts again from what is resident now.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-} // namespace
+#include "tests/support/peakmemory.h"
 
 class TestHostileDownloads : public QObject
 {
@@ -55,14 +32,8 @@ private slots:
         AppSettings::instance()->setCheckUpdates(false);
         QVERIFY(ensureDataFolder());
 
-        const QString script = qEnvironmentVariable("BROVIX_SOURCE_DIR")
-                               + QStringLiteral("/tests/canvas/hostile_http_server.py");
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(QStringLiteral("python3"), {script});
-        QVERIFY2(server.waitForStarted(10000), "python3 is needed for the hostile server");
-        QVERIFY(server.waitForReadyRead(10000));
-        port = server.readLine().trimmed().toInt();
-        QVERIFY(port > 0);
+        port = startHostileServer(server);
+        QVERIFY2(port > 0, "python3 is needed for the hostile server");
 
         main = new MainWindow;
         main->show();
@@ -123,6 +94,11 @@ private slots:
         if (escape) {
             QTest::qWait(500);
             QVERIFY(main->canvas()->dropOverlay());
+            // Under way, the download has no name in the folder: a program
+            // killed now leaves nothing there.
+            QStringList during = QDir(ADownloader::downloadFolderPath()).entryList(QDir::Files | QDir::Hidden);
+            during.removeAll(QStringLiteral("after.png"));
+            QVERIFY2(during.isEmpty(), qPrintable(during.join(' ')));
             QTest::keyClick(main->canvas(), Qt::Key_Escape);
         }
         // The time-out is 30 s; this is only a guard.
@@ -130,8 +106,9 @@ private slots:
         const qint64 took = clock.elapsed();
         const qint64 grew = statusKiB("VmHWM:") - resident;
         qInfo("%s: %lld ms, peak resident memory %lld KiB above the start", QTest::currentDataTag(), took, grew);
-        // Far below the 256 MiB that were received, let alone 2 GiB.
-        QVERIFY2(grew < 160 * 1024, qPrintable(QString::number(grew)));
+        // Within a few read buffers, far below the 256 MiB that were
+        // received, let alone the 2 GiB a compressed body inflates to.
+        QVERIFY2(grew < 48 * 1024, qPrintable(QString::number(grew)));
 
         if (told.isEmpty()) {
             QTest::qWait(200);

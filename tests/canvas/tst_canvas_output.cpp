@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include "chrome/vmessagebox.h"
 #include "panels/vcropresizebar.h"
 #include "outputfixture.h"
+#include "tests/support/privatemounts.h"
 
 namespace {
 
@@ -103,6 +105,8 @@ private slots:
     void saveBack_data();
     void saveBack();
     void saveBackFailureKeepsEdits();
+    void saveBackFailureSaysWhy_data();
+    void saveBackFailureSaysWhy();
     void saveBackLeavesWhatCannotBeWrittenSoundly_data();
     void saveBackLeavesWhatCannotBeWrittenSoundly();
 
@@ -371,16 +375,26 @@ void TstCanvasOutput::autosaveReplacesPreviousFile()
 
 void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile_data()
 {
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("disk full") << false;
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("read-only folder") << "read-only mount" << "Read-only file system";
+    QTest::newRow("disk full") << "file size limit" << "File too large";
+    QTest::newRow("no space left") << "full disk" << "No space left on device";
 }
 
 void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile()
 {
-    QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && geteuid() == 0)
-        QSKIP("root writes into read-only folders");
+    QFETCH(QString, failure);
+    QFETCH(QString, said);
+    if (failure != QLatin1String("file size limit") && !PrivateMount::available())
+        QSKIP(PrivateMount::unavailableReason());
+    // The small disk holds the data folder from the start, the previous
+    // file among the rest.
+    QScopedPointer<PrivateMount> disk;
+    if (failure == QLatin1String("full disk")) {
+        disk.reset(PrivateMount::smallDisk(dataFolderPath(), 4096));
+        QVERIFY(disk);
+    }
     CanvasPage p(QSize(600, 400));
     p.page.updateAutosave();
     const QStringList before = documentFiles();
@@ -394,15 +408,21 @@ void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile()
 
     waitForNextSecond();
     p.addRect(QRectF(10, 10, 30, 30));
-    if (readOnlyFolder) {
-        QFile::setPermissions(dataFolderPath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QSignalSpy told(&p.page, &WCanvas::autosaveFailed);
+    if (failure == QLatin1String("read-only mount")) {
+        const QScopedPointer<PrivateMount> readOnly(PrivateMount::readOnly(dataFolderPath()));
+        QVERIFY(readOnly);
         p.page.updateAutosave();
-        QFile::setPermissions(dataFolderPath(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else if (failure == QLatin1String("full disk")) {
+        QVERIFY(disk->fill());
+        p.page.updateAutosave();
+        QVERIFY(QFile::remove(dataFolderPath() + QStringLiteral(".filler")));
     } else {
         FileSizeLimit limit(256);
         p.page.updateAutosave();
     }
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().first().toString().contains(said), qPrintable(told.first().first().toString()));
     QVERIFY(!p.doc->saved);
     QVERIFY(p.doc->dirty);
     QCOMPARE(documentFiles(), before);
@@ -606,8 +626,8 @@ void TstCanvasOutput::saveBackFailureKeepsEdits()
     p.addRect(QRectF(10, 10, 30, 30));
     QScopedPointer<QString> shown(expectMessage());
     p.page.onSaveToJandrove();
-    QVERIFY(shown->startsWith(QStringLiteral("Failure Saving Brovix")));
-    QVERIFY(shown->contains(QStringLiteral("writeRawData gives error: ")));
+    QVERIFY(shown->startsWith(QStringLiteral("Failure Saving Brovix\n")));
+    QVERIFY2(shown->contains(QStringLiteral("No such file or directory")), qPrintable(*shown));
     QVERIFY(p.doc->dirty);
 
     ASession::setRichMode(0);
@@ -616,6 +636,81 @@ void TstCanvasOutput::saveBackFailureKeepsEdits()
     QCOMPARE(*shown, QStringLiteral("Failure Saving Image\nAttempt to write file to \"%1\" failed.").arg(path));
     QVERIFY(p.doc->dirty);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TstCanvasOutput::saveBackFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("read-only mount") << "read-only" << "Read-only file system";
+    QTest::newRow("full disk") << "full" << "No space left on device";
+    QTest::newRow("folder in the file's place") << "folder" << "directory";
+}
+
+// The box and the log say what the system said, for root as well, and the
+// file keeps what it held.
+void TstCanvasOutput::saveBackFailureSaysWhy()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, said);
+    if (failure != QLatin1String("folder") && !PrivateMount::available())
+        QSKIP(PrivateMount::unavailableReason());
+    const QString folder = tmp.filePath(QStringLiteral("saveback-") + failure);
+    QVERIFY(QDir().mkpath(folder));
+    QScopedPointer<PrivateMount> mount;
+    if (failure == QLatin1String("full")) {
+        mount.reset(PrivateMount::smallDisk(folder, 256));
+        QVERIFY(mount);
+    }
+    const QString path = folder + QStringLiteral("/note.png");
+    QByteArray original;
+    if (failure == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(path, "PNG"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        original = f.readAll();
+    }
+    if (failure == QLatin1String("read-only")) {
+        mount.reset(PrivateMount::readOnly(folder));
+        QVERIFY(mount);
+    } else if (mount) {
+        QVERIFY(mount->fill());
+    }
+
+    ASession::setLaunchedByApp();
+    ASession::setRichMode(1);
+    ASession::setFileToOpen(path);
+    CanvasPage p;
+    p.addRect(QRectF(10, 10, 30, 30));
+    QFile::remove(logFilePath());
+    QScopedPointer<QString> shown(expectMessage());
+    p.page.onSaveToJandrove();
+    QVERIFY2(shown->startsWith(QStringLiteral("Failure Saving Brovix\nThe file could not be written: ")),
+             qPrintable(*shown));
+    QVERIFY2(shown->contains(said, Qt::CaseInsensitive), qPrintable(*shown));
+    QVERIFY2(!shown->contains(QStringLiteral("writeRawData")), qPrintable(*shown));
+    QFile log(logFilePath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QStringLiteral("Save back failed: ") + path + QStringLiteral(": ")), qPrintable(logged));
+    QVERIFY2(logged.contains(said, Qt::CaseInsensitive), qPrintable(logged));
+    QVERIFY(p.doc->dirty);
+    QVERIFY(ASession::fileLeftUnsaved());
+    if (failure == QLatin1String("folder")) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), original);
+    }
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files).filter(QStringLiteral("note")),
+             failure == QLatin1String("folder") ? QStringList() : QStringList{QStringLiteral("note.png")});
+    p.doc->clearElements();
 }
 
 void TstCanvasOutput::copySelectionMarksClipboard()

@@ -1,7 +1,12 @@
 set(BX_DOCUMENT_AREAS app platform document elements)
 foreach(t json path file model undo stored hostile)
   if(EXISTS ${BROVIX_TEST_DIR}/tst_document_${t}.cpp)
-    brovix_test(tst_document_${t} SOURCES ${BROVIX_TEST_DIR}/tst_document_${t}.cpp
+    # The file tests make writes fail on a read-only mount.
+    set(mounts)
+    if(t STREQUAL "file")
+      set(mounts MOUNTS)
+    endif()
+    brovix_test(tst_document_${t} ${mounts} SOURCES ${BROVIX_TEST_DIR}/tst_document_${t}.cpp
                 AREAS ${BX_DOCUMENT_AREAS})
   endif()
 endforeach()

@@ -5,6 +5,7 @@
 #include "document/pngchunkcontainer.h"
 #include "document/pngwriter.h"
 #include "document/variantjson.h"
+#include "tests/support/privatemounts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,6 +38,8 @@ private slots:
     void resourceFormat_data();
     void resourceFormat();
     void jpegCountTooLarge();
+    void jpegWithoutJfifMarkKeepsMarks_data();
+    void jpegWithoutJfifMarkKeepsMarks();
     void damagedFiles_data();
     void damagedFiles();
     void saveRefusesOtherExtensions();
@@ -159,6 +162,9 @@ void TestDocumentFile::formTests_data()
     QTest::addColumn<bool>("png");
     QTest::newRow("10 bytes") << bytesOf("ffd8ffe000104a464946") << false << false << false;
     QTest::newRow("jfif plain") << bytesOf("ffd8ffe000104a4649460001ffd9") << true << false << false;
+    QTest::newRow("no app0 mark") << bytesOf("ffd8ffdb00430001020304050607") << true << false << false;
+    QTest::newRow("other app0 mark brovix") << bytesOf("ffd8ffe000104a46585800") + "brovix" << true << true << false;
+    QTest::newRow("no start marker") << bytesOf("ffd9ffe000104a46585800") << false << false << false;
     QTest::newRow("exif brovix") << bytesOf("ffd8ffe1001045786966000000") + "brovix" << true << true << false;
     QTest::newRow("png signature") << bytesOf("89504e470d0a1a0a") << false << false << true;
     QTest::newRow("short png") << bytesOf("89504e470d0a1a") << false << false << false;
@@ -492,6 +498,54 @@ void TestDocumentFile::damagedFiles_data()
     }
 }
 
+void TestDocumentFile::jpegWithoutJfifMarkKeepsMarks_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("other mark in the first segment") << "mark";
+    QTest::newRow("no first segment") << "drop";
+}
+
+// Another writer's JPEG may start without the usual marks; its marks are
+// read all the same, so that a Save back keeps them.
+void TestDocumentFile::jpegWithoutJfifMarkKeepsMarks()
+{
+    QFETCH(QString, change);
+    QScopedPointer<DBrovix> doc(newDoc(true));
+    addEveryKind(*doc);
+    const QStringList marks = describeElements(*doc);
+    QByteArray bytes = doc->encode(screenshotLike(), false);
+    doc->clearElements();
+    QCOMPARE(bytes.mid(6, 5), QByteArray("JFIF\0", 5));
+    if (change == QLatin1String("mark")) {
+        bytes.replace(6, 5, QByteArray("JFXX\0", 5));
+    } else {
+        QCOMPARE(quint8(bytes.at(3)), quint8(0xE0));
+        const int length = (quint8(bytes.at(4)) << 8) | quint8(bytes.at(5));
+        bytes.remove(2, 2 + length);
+    }
+    const QString path = dir->filePath("other.jpg");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QVERIFY(!QImage::fromData(bytes).isNull());
+    DFileDocument file(path);
+    DBrovix* opened = file.document();
+    QCOMPARE(describeElements(*opened), marks);
+    QVERIFY(file.mayWriteOverFile());
+    // Written back as a document of its own, the marks are all there.
+    opened->setFileDocumentPath(path);
+    DFileDocument* owner = opened->fileDocument;
+    QVERIFY2(owner->save(), qPrintable(owner->errorString()));
+    DFileDocument again(path);
+    QCOMPARE(describeElements(*again.document()), marks);
+    opened->clearElements();
+    again.document()->clearElements();
+    if (owner != &file)
+        delete owner;
+}
+
 void TestDocumentFile::damagedFiles()
 {
     QFETCH(QString, name);
@@ -581,15 +635,23 @@ void TestDocumentFile::saveKeepsOldFileOnFailure()
     const QByteArray first = f.readAll();
     f.close();
     QVERIFY(isBrovixJpeg(first));
-    // Make the folder read-only: the new file cannot be created beside it.
-    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool ok = owner->save();
-    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (ok) {
+    if (!PrivateMount::available()) {
         doc->clearElements();
         delete owner;
-        QSKIP("running with rights that ignore folder permissions");
+        QSKIP(PrivateMount::unavailableReason());
     }
+    // A read-only folder, for root as well: the new file cannot be created
+    // beside the old one.
+    bool ok = true;
+    QString why;
+    {
+        const QScopedPointer<PrivateMount> readOnly(PrivateMount::readOnly(dir->path()));
+        QVERIFY(readOnly);
+        ok = owner->save();
+        why = owner->errorString();
+    }
+    QVERIFY(!ok);
+    QVERIFY2(why.contains(QStringLiteral("Read-only file system")), qPrintable(why));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), first);
     doc->clearElements();

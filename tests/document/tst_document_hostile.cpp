@@ -8,29 +8,19 @@
 #include "document/imagedecode.h"
 #include "document/pngchunkcontainer.h"
 #include "document/variantjson.h"
+#include "tests/support/peakmemory.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <zlib.h>
 
 namespace {
-
-// A field of /proc/self/status in KiB (VmPeak, VmHWM).
-qint64 statusKiB(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
 
 QByteArray chunk(const char* type, const QByteArray& data, quint32 declared = 0xFFFFFFFFu)
 {
@@ -168,6 +158,51 @@ QByteArray logText()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A black RGBA picture of 16 bits a channel, Adam7-interlaced, whose pixel
+// data is made and compressed a row at a time: a megabyte that asks a
+// decoder for gigabytes.
+QByteArray deepInterlacedPng(quint32 width, quint32 height)
+{
+    QByteArray header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header += QByteArray::fromHex("1006000001"); // 16 bits, RGBA, deflate, filter 0, Adam7
+    QByteArray out = pngSignature();
+    appendChunk(out, header, 0x49484452u);
+
+    z_stream z = {};
+    deflateInit(&z, 9);
+    QByteArray packed;
+    QByteArray row;
+    char buffer[1 << 16];
+    const auto pack = [&](const QByteArray& bytes, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        z.avail_in = uInt(bytes.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            packed.append(buffer, int(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& pass : passes) {
+        const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
+        const qint64 rows = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
+        if (columns <= 0 || rows <= 0)
+            continue;
+        row.fill('\0', int(1 + columns * 8));
+        for (qint64 r = 0; r < rows; ++r)
+            pack(row, Z_NO_FLUSH);
+    }
+    pack(QByteArray(), Z_FINISH);
+    deflateEnd(&z);
+    appendChunk(out, packed, 0x49444154u);
+    out.append(pngEndChunk());
+    return out;
+}
+
 } // namespace
 
 class TestDocumentHostile : public QObject
@@ -185,6 +220,7 @@ private slots:
     void openingDamagedFiles_data();
     void openingDamagedFiles();
     void emptyLayersAreNotWritten();
+    void deepPictureRefusedByBytes();
     void renderSizes_data();
     void renderSizes();
 
@@ -286,6 +322,20 @@ void TestDocumentHostile::treeBounds_data()
     QTest::newRow("stroke at its most points") << tree(kFrame, penNode(DocumentLimits::maxStrokePoints)) << "";
     QTest::newRow("stroke of one point more") << tree(kFrame, penNode(DocumentLimits::maxStrokePoints + 1))
                                               << "pen stroke holds more points than a stroke may have";
+    const QString fullStroke = penNode(DocumentLimits::maxStrokePoints);
+    const int strokesAtMost = DocumentLimits::maxDocumentStrokePoints / DocumentLimits::maxStrokePoints;
+    QTest::newRow("strokes at the document's most points") << tree(kFrame, repeated(fullStroke, strokesAtMost)) << "";
+    QTest::newRow("strokes past the document's most points")
+        << tree(kFrame, repeated(fullStroke, strokesAtMost) + QLatin1Char(',') + penNode(2))
+        << "the strokes together hold more points than a document may have";
+    QTest::newRow("10000 strokes of 70 points") << tree(kFrame, repeated(penNode(70), 10000))
+                                                << "the strokes together hold more points than a document may have";
+    QString across = QStringLiteral("M0,10");
+    for (int i = 0; i < 2000; ++i)
+        across += i % 2 ? QStringLiteral("L0,10") : QStringLiteral("L4000,10");
+    const QString scribble = QStringLiteral(R"({"type":"Vector","path":"%1","lineWidth":8})").arg(across);
+    QTest::newRow("a stroke crossing the frame a thousand times") << tree(kFrame, scribble)
+                                                                  << "the strokes together are larger than a document may draw";
     QTest::newRow("stroke beyond any picture") << tree(kFrame, penNode(3, -2.0e6))
                                                << "pen stroke has a point beyond any picture";
     const QString longest(DocumentLimits::maxTextLength, QLatin1Char('w'));
@@ -487,6 +537,45 @@ void TestDocumentHostile::emptyLayersAreNotWritten()
     QCOMPARE(layer.value(QStringLiteral("layerId")).toString(), QStringLiteral("__text__"));
     QCOMPARE(layer.value(QStringLiteral("children")).toList().size(), 1);
     doc.clearElements();
+}
+
+// Under the pixel limit, 16 bits a channel: what counts is the memory the
+// decoder would take, told by the header before anything is decoded.
+void TestDocumentHostile::deepPictureRefusedByBytes()
+{
+    const QSize size(11000, 12000);
+    QVERIFY(qint64(size.width()) * size.height() < maxDecodedPixels());
+    const QByteArray bytes = deepInterlacedPng(quint32(size.width()), quint32(size.height()));
+    QVERIFY2(bytes.size() < 4 * 1024 * 1024, qPrintable(QString::number(bytes.size())));
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "PNG");
+        QCOMPARE(reader.size(), size);
+        QVERIFY(decodedBytesFor(size, reader.imageFormat()) > maxDecodedBytes());
+    }
+    const QString path = dir->filePath(QStringLiteral("deep.png"));
+    writeFile(path, bytes);
+
+    resetPeak();
+    const qint64 resident = statusKiB("VmHWM:");
+    QElapsedTimer clock;
+    clock.start();
+    const bool decoded = !decodeImageLimited(bytes).isNull() || !decodeImageLimited(bytes, "PNG").isNull();
+    DFileDocument file(path);
+    DBrovix* doc = file.document();
+    const qint64 grew = statusKiB("VmHWM:") - resident;
+    qInfo("decoded: %d, in %lld ms, peak resident memory %lld KiB above the start", int(decoded), clock.elapsed(),
+          grew);
+    QVERIFY(!decoded);
+    QVERIFY(!doc->hasBackground());
+    QVERIFY2(grew < 64 * 1024, qPrintable(QString::number(grew)));
+    QVERIFY(!file.mayWriteOverFile());
+    doc->clearElements();
+
+    // The same pixels at 8 bits a channel are within both limits.
+    QVERIFY(decodedBytesFor(size, QImage::Format_ARGB32) <= maxDecodedBytes());
 }
 
 void TestDocumentHostile::renderSizes_data()
