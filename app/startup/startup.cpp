@@ -7,6 +7,7 @@
 #include "platform/singleinstance.h"
 #include "service/session/ncore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,9 @@ QString translationLocaleName(const QString &name)
 
 int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
 {
+    // The web engine, opened later with its first view, can only share
+    // graphics contexts asked for before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtSingleApplication app(argc, argv);
 
     QFile qss(QStringLiteral(":/qss/flat.qss"));
