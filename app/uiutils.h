@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRectF>
 
+class QImage;
 class QPixmap;
 class QSvgRenderer;
 class QWidget;
@@ -29,6 +30,7 @@ QRect centeredRectIn(int percent, const QRect &screen);
 void limitPixmapToDesktop(QPixmap &pixmap);
 // Pure form of limitPixmapToDesktop for a given primary screen size.
 void limitPixmapToSize(QPixmap &pixmap, const QSize &screen);
+void limitImageToSize(QImage &image, const QSize &screen);
 
 void setForegroundColor(QWidget *widget, const QColor &color);
 void setBackgroundColor(QWidget *widget, const QColor &color);

@@ -388,14 +388,28 @@ QString DFileDocument::errorString() const
 
 QPixmap DFileDocument::openImageFile(const QString& path)
 {
+    return pictureFromRead(path, readImageFile(path));
+}
+
+DFileDocument::ReadImage DFileDocument::readImageFile(const QString& path)
+{
+    ReadImage read;
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        writeLog(QStringLiteral("Open file name ") + path);
+        read.opened = true;
         bytes = file.readAll();
     }
     const char* format = isJpegData(bytes) ? "JPG" : hasPngSignature(bytes) ? "PNG" : nullptr;
-    const QPixmap picture = QPixmap::fromImage(decodeImageLimited(bytes, format));
+    read.image = decodeImageLimited(bytes, format);
+    return read;
+}
+
+QPixmap DFileDocument::pictureFromRead(const QString& path, ReadImage read)
+{
+    if (read.opened)
+        writeLog(QStringLiteral("Open file name ") + path);
+    const QPixmap picture = QPixmap::fromImage(std::move(read.image));
     writeLog(QStringLiteral("pix size") + QString::number(picture.width()) + QString::number(picture.height()));
     return picture;
 }

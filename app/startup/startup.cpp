@@ -7,7 +7,6 @@
 #include "platform/singleinstance.h"
 #include "service/session/ncore.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -75,11 +74,9 @@ QString translationLocaleName(const QString &name)
     return name;
 }
 
-int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
+int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow,
+               const std::function<void()> &startEarly)
 {
-    // The web engine, opened later with its first view, can only share
-    // graphics contexts asked for before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtSingleApplication app(argc, argv);
 
     QFile qss(QStringLiteral(":/qss/flat.qss"));
@@ -100,6 +97,8 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
         app.sendMessage(SingleInstance::wakeUpMessage(), 2000);
         return 0;
     }
+    if (startEarly)
+        startEarly();
 
     AppSettings::instance()->protectPlainToken();
     NCore::readServerConfig();

@@ -11,3 +11,8 @@ brovix_test(tst_mainwindow_program SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_pro
             AREAS)
 # It runs the program itself, so building it alone must build that too.
 add_dependencies(tst_mainwindow_program brovix)
+# A cold start of the program itself, read back from the X server.
+brovix_benchmark(bench_program_start X11
+                 SOURCES ${BROVIX_TEST_DIR}/bench_program_start.cpp
+                 AREAS)
+add_dependencies(bench_program_start brovix)
