@@ -192,9 +192,12 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
-private:
-    // Follows the login coordinator's logged-in state (wcanvas_service.cpp).
+public:
+    // Follows the login coordinator's logged-in state (wcanvas_service.cpp);
+    // called again once the coordinator exists, when it came after the page.
     void connectSession();
+
+private:
     // Closes the crop/resize bar unless the crop tool is current.
     void closeCropResizeBarUnlessCropping();
     void zoomToStep(int step);

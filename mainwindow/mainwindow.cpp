@@ -73,10 +73,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(dragLabel, &WDragBrovix::dragStarting, this, &MainWindow::dragHide);
     connect(dragLabel, &WDragBrovix::dragEnding, this, &MainWindow::dragShow);
 
-    // One update checker for the run, checking at once when allowed.
+    // One update checker for the run; it checks, when allowed, once the
+    // window has painted.
     updateHelper = new UpdateHelper;
     connect(updateHelper, &UpdateHelper::onQuit, this, &MainWindow::onQuit);
-    updateHelper->checkUpdate();
 
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon_48x48.png")));
     setWindowTitle(tr("Brovix"));
@@ -388,6 +388,8 @@ void MainWindow::placeDragLabel()
 bool MainWindow::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Paint)
+        noteFirstPaint();
     if (event->type() == QEvent::WindowActivate && dragLabel) {
         placeDragLabel();
         dragLabel->raise();

@@ -185,6 +185,13 @@ protected:
     // The service session's steps (mainwindow_session.cpp).
     void startSession();
     void connectSession();
+    // Work a first paint does not need (the service check, the update check,
+    // the usage sessions) waits for that paint: it runs on the next turn
+    // after the window first paints, or on the first turn when the start
+    // shows no window.
+    void scheduleStartWork();
+    void noteFirstPaint();
+    void runStartWork();
     void sessionWindowActivated();
     void sessionClosing();
     void openLoginDialog(ETask task, EShareMethod method, bool revoked);
@@ -258,4 +265,9 @@ private:
     QPointer<DBrovix> calloutDocument;
     bool saveAwaitingAnswer = false;
     QList<QPointer<DBrovix>> retiredDocuments;
+
+    // Where the start's deferred work stands (mainwindow_session.cpp).
+    bool firstPaintSeen = false;
+    bool startWorkDone = false;
+    bool activatedBeforeStartWork = false;
 };

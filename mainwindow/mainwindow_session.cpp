@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include "canvas/wcanvas.h"
+#include "dialogs/updatehelper.h"
+#include "mainwindow/vtopwindowframe.h"
 #include "panels/vbottommenubar.h"
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
@@ -36,16 +39,49 @@ bool raiseOpenDialog()
 void MainWindow::startSession()
 {
     qApp->installEventFilter(this);
-    ALogin::instance();
-    loadLastSessionTime();
-    NCore::detectClientCode();
 }
 
 void MainWindow::connectSession()
 {
-    connect(ALogin::instance(), &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton);
     connect(canvasPage, &WCanvas::loginDialogRequested, this, &MainWindow::openLoginDialog, Qt::UniqueConnection);
     connect(canvasPage, &WCanvas::serviceErrorToShow, this, &MainWindow::openServiceError, Qt::UniqueConnection);
+    scheduleStartWork();
+}
+
+void MainWindow::scheduleStartWork()
+{
+    // A window on its way to the screen has not painted by the first turn;
+    // its paint calls for the work then.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || firstPaintSeen)
+            runStartWork();
+    });
+}
+
+void MainWindow::noteFirstPaint()
+{
+    if (firstPaintSeen)
+        return;
+    firstPaintSeen = true;
+    // The next turn: after the paint has reached the screen.
+    QTimer::singleShot(0, this, &MainWindow::runStartWork);
+}
+
+void MainWindow::runStartWork()
+{
+    if (startWorkDone)
+        return;
+    startWorkDone = true;
+    // The login coordinator starts its service check when it is made.
+    ALogin *login = ALogin::instance();
+    loadLastSessionTime();
+    NCore::detectClientCode();
+    connect(login, &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton, Qt::UniqueConnection);
+    canvasPage->connectSession();
+    titleFrame->connectSession();
+    updateHelper->checkUpdate();
+    if (activatedBeforeStartWork)
+        sessionWindowActivated();
 }
 
 void MainWindow::openLoginDialog(ETask, EShareMethod, bool revoked)
@@ -81,6 +117,11 @@ void MainWindow::onAccountInfo()
 
 void MainWindow::sessionWindowActivated()
 {
+    // The last session's time is not known before the start's work.
+    if (!startWorkDone) {
+        activatedBeforeStartWork = true;
+        return;
+    }
     recordSession();
     reportSessions();
 }

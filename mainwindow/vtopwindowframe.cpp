@@ -87,11 +87,16 @@ VTopWindowFrame::VTopWindowFrame(QWidget *menuBar)
 
     setBackgroundColor(this, Qt::white);
 
-    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
-        connect(login, &ALogin::didLogin, this, &VTopWindowFrame::onChangeUserInfo);
+    connectSession();
 
     if (ASession::isLaunchedByApp())
         m_userInfo->hide();
+}
+
+void VTopWindowFrame::connectSession()
+{
+    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
+        connect(login, &ALogin::didLogin, this, &VTopWindowFrame::onChangeUserInfo, Qt::UniqueConnection);
 }
 
 QWidget *VTopWindowFrame::buildUserInfo()
