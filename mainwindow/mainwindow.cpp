@@ -197,14 +197,24 @@ void MainWindow::createPages()
     connect(this, &MainWindow::enableUndo, bottomBar, &VBottomMenuBar::onEnableUndo);
     // A document file that cannot be written is news for the user, not only
     // for the log.
-    saveNotice = new VSaveNotice(this);
-    connect(canvasPage, &WCanvas::autosaveFailed, saveNotice, &VSaveNotice::showFailure);
-    connect(canvasPage, &WCanvas::autosaveRecovered, saveNotice, &VSaveNotice::showRecovered);
+    connect(canvasPage, &WCanvas::autosaveFailed, this,
+            [this](const QString &reason) { saveNoticeLabel()->showFailure(reason); });
+    connect(canvasPage, &WCanvas::autosaveRecovered, this, [this] { saveNoticeLabel()->showRecovered(); });
 
     // The menu entries, and so their keys, follow the undo stack too; set
     // only when a menu opens, Ctrl+Z stayed dead after a look into a menu.
     connect(this, &MainWindow::enableRedo, this, &MainWindow::followUndoStack);
     connect(this, &MainWindow::enableUndo, this, &MainWindow::followUndoStack);
+}
+
+VSaveNotice *MainWindow::saveNoticeLabel()
+{
+    if (!saveNotice) {
+        saveNotice = new VSaveNotice(this);
+        if (pageStack)
+            saveNotice->place(pageStack->geometry());
+    }
+    return saveNotice;
 }
 
 int MainWindow::currentPageIndex() const

@@ -70,7 +70,8 @@ public:
     V9Image *savingCallout() const { return calloutFrame; }
     QLabel *savingCalloutText() const { return calloutText; }
     bool isIntroPending() const { return introPending; }
-    VSaveNotice *saveNoticeLabel() const { return saveNotice; }
+    // Made when first asked for: most runs never need to say so.
+    VSaveNotice *saveNoticeLabel();
 
     // Menu entries, for the tray, the hot keys and tests (mainwindow_menus.cpp).
     QMenu *appMenu = nullptr;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/appsettings.h"
 #include "canvas/wcanvas.h"
 #include "dialogs/updatehelper.h"
 #include "mainwindow/vtopwindowframe.h"
@@ -79,7 +80,10 @@ void MainWindow::runStartWork()
     connect(login, &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton, Qt::UniqueConnection);
     canvasPage->connectSession();
     titleFrame->connectSession();
-    updateHelper->checkUpdate();
+    // The start's own check, only when allowed: a check asked for from the
+    // menu meanwhile has been made already.
+    if (AppSettings::instance()->checkUpdates())
+        updateHelper->checkUpdate();
     if (activatedBeforeStartWork)
         sessionWindowActivated();
 }
