@@ -16,12 +16,21 @@ bool isHttps(const QUrl &url)
     return url.scheme() == QLatin1String("https");
 }
 
-// The engine's helper processes refuse to start as root inside their
-// sandbox; only then does it go.
+// Read by the engine when it first starts, so set before any of it exists.
 void prepareEngine()
 {
+    // Its helper processes refuse to start as root inside their sandbox;
+    // only then does it go.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A program drawing without OpenGL has the engine draw in software too.
+    if (qgetenv("QT_XCB_GL_INTEGRATION") == "none") {
+        if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--disable-gpu"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-gpu").trimmed());
+    }
 }
 
 QWebEngineProfile *newPrivateProfile()
@@ -97,6 +106,9 @@ void HttpsOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 
 QWebEngineView *newServicePageView(const WebViewFactory::ServicePolicy &policy, QWidget *owner)
 {
+    // The program asks for no shared OpenGL context at start (it would cost
+    // every start for a view few open); the engine warns and does without.
+    prepareEngine();
     auto *view = new QWebEngineView(owner);
     view->setWindowFlags(Qt::Dialog);
     view->setAttribute(Qt::WA_DeleteOnClose);

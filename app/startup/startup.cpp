@@ -77,6 +77,11 @@ QString translationLocaleName(const QString &name)
 int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow,
                const std::function<void()> &startEarly)
 {
+    // Every window here is drawn in software; left to itself, the first one
+    // would load the system's OpenGL driver (tens of MiB, tens of ms) for
+    // nothing. A choice in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QtSingleApplication app(argc, argv);
 
     QFile qss(QStringLiteral(":/qss/flat.qss"));

@@ -8,6 +8,8 @@
 
 // The whole program under a real X server: started with an image path, its
 // window shows that image; on first use the welcome slide lies over it.
+// Up to then nothing is mapped that the start does not show: no web engine
+// and no OpenGL driver.
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -84,6 +86,20 @@ void TestProgram::showsImageFromCommandLine()
             break;
         }
     }
+    QStringList unneeded;
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(brovix.processId()));
+        if (maps.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : maps.readAll().split('\n')) {
+                const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1));
+                for (const char *name : {"WebKit", "WebEngine", "libQt5Quick", "libGLX_mesa", "_dri.so", "libLLVM"})
+                    if (file.contains(QLatin1String(name)) && !unneeded.contains(file))
+                        unneeded << file;
+            }
+        } else {
+            unneeded << QStringLiteral("(no map of the process)");
+        }
+    }
     QTest::qWait(300);
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
@@ -95,6 +111,7 @@ void TestProgram::showsImageFromCommandLine()
     brovix.kill();
     brovix.waitForFinished(5000);
     QVERIFY2(seen, firstUse ? "the welcome slide never showed" : "the window never showed the picture");
+    QVERIFY2(unneeded.isEmpty(), qPrintable(unneeded.join(QLatin1Char(' '))));
     if (firstUse) {
         // Nothing of the picture may be painted over the slide.
         QCOMPARE(countColour(shot, blue), 0);

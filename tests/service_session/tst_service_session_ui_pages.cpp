@@ -54,6 +54,10 @@ public:
     bool navigate(const QUrl &url) { return acceptNavigationRequest(url, NavigationTypeLinkClicked, true); }
 };
 
+// The program draws without OpenGL (its start says so before the
+// application exists); the help view must come up the same way here.
+[[maybe_unused]] const bool s_drawnLikeTheProgram = qputenv("QT_XCB_GL_INTEGRATION", "none");
+
 QWebEngineView *helpView(const VLogin2FactorDialog &page)
 {
     return qobject_cast<QWebEngineView *>(page.helpWindow());
