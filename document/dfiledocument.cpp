@@ -402,6 +402,7 @@ DFileDocument::ReadImage DFileDocument::readImageFile(const QString& path)
     }
     const char* format = isJpegData(bytes) ? "JPG" : hasPngSignature(bytes) ? "PNG" : nullptr;
     read.image = decodeImageLimited(bytes, format);
+    read.decodedSize = read.image.size();
     return read;
 }
 
@@ -409,9 +410,9 @@ QPixmap DFileDocument::pictureFromRead(const QString& path, ReadImage read)
 {
     if (read.opened)
         writeLog(QStringLiteral("Open file name ") + path);
-    const QPixmap picture = QPixmap::fromImage(std::move(read.image));
-    writeLog(QStringLiteral("pix size") + QString::number(picture.width()) + QString::number(picture.height()));
-    return picture;
+    writeLog(QStringLiteral("pix size") + QString::number(qMax(0, read.decodedSize.width()))
+             + QString::number(qMax(0, read.decodedSize.height())));
+    return QPixmap::fromImage(std::move(read.image));
 }
 
 QString DFileDocument::titleFromPath(const QString& path)

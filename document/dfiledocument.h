@@ -82,6 +82,7 @@ public:
     {
         bool opened = false;
         QImage image;
+        QSize decodedSize;  // the log's size, whatever the image became since
     };
     static ReadImage readImageFile(const QString& path);
     static QPixmap pictureFromRead(const QString& path, ReadImage read);

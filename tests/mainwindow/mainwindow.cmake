@@ -16,3 +16,5 @@ brovix_benchmark(bench_program_start X11
                  SOURCES ${BROVIX_TEST_DIR}/bench_program_start.cpp
                  AREAS)
 add_dependencies(bench_program_start brovix)
+brovix_test(tst_mainwindow_firstpicture SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_firstpicture.cpp
+            LIBS brovixcore)
