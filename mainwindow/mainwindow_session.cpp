@@ -18,6 +18,7 @@
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
+#include "service/session/servicehost.h"
 #include "service/session/ui/verrordialog.h"
 #include "service/session/ui/vlogindialog.h"
 #include "service/session/ui/waccountinfo.h"
@@ -73,7 +74,9 @@ void MainWindow::runStartWork()
     if (startWorkDone)
         return;
     startWorkDone = true;
-    // The login coordinator starts its service check when it is made.
+    // The note client goes to the login coordinator as it is made, and the
+    // coordinator starts its service check then.
+    ServiceDocumentHost::noteClient();
     ALogin *login = ALogin::instance();
     loadLastSessionTime();
     NCore::detectClientCode();

@@ -7,10 +7,9 @@
 #include "service/session/nnote.h"
 #include "service/session/nuser.h"
 
-ServiceDocumentHost::ServiceDocumentHost()
-{
-    noteClient();
-}
+// The note client, and with it the session coordinator and its service
+// check, is made when first asked for, not with the host.
+ServiceDocumentHost::ServiceDocumentHost() = default;
 
 NNote* ServiceDocumentHost::noteClient()
 {

@@ -26,6 +26,7 @@ public:
     QString shardId() const override;
     bool writeJdexExport(const DocumentExport& note, QTextStream& out) override;
 
-    // The one note client, handed to the session coordinator when it is made.
+    // The one note client, made when first asked for and handed to the
+    // session coordinator then.
     static NNote* noteClient();
 };

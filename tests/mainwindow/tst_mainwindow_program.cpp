@@ -5,11 +5,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 
 // The whole program under a real X server: started with an image path, its
 // window shows that image; on first use the welcome slide lies over it.
 // Up to then nothing is mapped that the start does not show: no web engine
-// and no OpenGL driver.
+// and no OpenGL driver; and the service check starts only after the window
+// shows its first document.
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -100,6 +102,16 @@ void TestProgram::showsImageFromCommandLine()
             unneeded << QStringLiteral("(no map of the process)");
         }
     }
+    const auto logText = [] {
+        QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + QStringLiteral("/Brovix/logfile.txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("BOOT: starting")), 10000);
+    const QString log = logText();
+    QVERIFY2(log.indexOf(QLatin1String("mw onshowchanvas doc name")) >= 0
+                 && log.indexOf(QLatin1String("mw onshowchanvas doc name")) < log.indexOf(QLatin1String("BOOT: starting")),
+             qPrintable(log));
     QTest::qWait(300);
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
