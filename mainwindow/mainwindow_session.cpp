@@ -18,7 +18,6 @@
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
 #include "service/session/ncore.h"
-#include "service/session/servicehost.h"
 #include "service/session/ui/verrordialog.h"
 #include "service/session/ui/vlogindialog.h"
 #include "service/session/ui/waccountinfo.h"
@@ -41,6 +40,10 @@ bool raiseOpenDialog()
 void MainWindow::startSession()
 {
     qApp->installEventFilter(this);
+    // The coordinator is made with the window (what it knows of a kept
+    // session shows in the first paint); its service check waits for the
+    // start's work (installHosts has said so before the note client made it).
+    ALogin::instance();
 }
 
 void MainWindow::connectSession()
@@ -74,15 +77,14 @@ void MainWindow::runStartWork()
     if (startWorkDone)
         return;
     startWorkDone = true;
-    // The note client goes to the login coordinator as it is made, and the
-    // coordinator starts its service check then.
-    ServiceDocumentHost::noteClient();
     ALogin *login = ALogin::instance();
-    loadLastSessionTime();
-    NCore::detectClientCode();
     connect(login, &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton, Qt::UniqueConnection);
     canvasPage->connectSession();
     titleFrame->connectSession();
+    ALogin::setCheckWhenMade(true);
+    ALogin::startBootstrap();
+    loadLastSessionTime();
+    NCore::detectClientCode();
     // The start's own check, only when allowed: a check asked for from the
     // menu meanwhile has been made already.
     if (AppSettings::instance()->checkUpdates())
@@ -140,7 +142,8 @@ void MainWindow::sessionClosing()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ApplicationActivate)
+    // A failed check is tried again on activation, never before the start's.
+    if (event->type() == QEvent::ApplicationActivate && startWorkDone)
         ALogin::startBootstrap();
     return QWidget::eventFilter(watched, event);
 }

@@ -25,6 +25,7 @@ struct LoginState
     bool everLoggedIn = false;
     bool versionChecked = false;
     bool bootstrapOk = true;
+    bool checkWhenMade = true;
     int loginAttempts = 0;
 };
 
@@ -80,7 +81,8 @@ ALogin::ALogin()
     // A session kept from the last run counts until a note call says otherwise.
     if (NUser::hasSession())
         s.loggedIn = true;
-    startBootstrap();
+    if (s.checkWhenMade)
+        startBootstrap();
 }
 
 ALogin::~ALogin()
@@ -165,6 +167,11 @@ void ALogin::logout()
     s.secret.clear();
     if (login)
         login->m_user->reset();
+}
+
+void ALogin::setCheckWhenMade(bool check)
+{
+    state().checkWhenMade = check;
 }
 
 void ALogin::startBootstrap()

@@ -7,9 +7,10 @@
 #include "service/session/nnote.h"
 #include "service/session/nuser.h"
 
-// The note client, and with it the session coordinator and its service
-// check, is made when first asked for, not with the host.
-ServiceDocumentHost::ServiceDocumentHost() = default;
+ServiceDocumentHost::ServiceDocumentHost()
+{
+    noteClient();
+}
 
 NNote* ServiceDocumentHost::noteClient()
 {

@@ -26,7 +26,6 @@ public:
     QString shardId() const override;
     bool writeJdexExport(const DocumentExport& note, QTextStream& out) override;
 
-    // The one note client, made when first asked for and handed to the
-    // session coordinator then.
+    // The one note client, handed to the session coordinator when it is made.
     static NNote* noteClient();
 };
