@@ -192,12 +192,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
-public:
-    // Follows the login coordinator's logged-in state (wcanvas_service.cpp);
-    // called again once the coordinator exists, when it came after the page.
-    void connectSession();
-
 private:
+    // Follows the login coordinator's logged-in state (wcanvas_service.cpp).
+    void connectSession();
     // Closes the crop/resize bar unless the crop tool is current.
     void closeCropResizeBarUnlessCropping();
     void zoomToStep(int step);

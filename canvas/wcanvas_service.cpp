@@ -21,8 +21,8 @@ void WCanvas::connectSession()
     auto *login = qobject_cast<ALogin *>(ALogin::get());
     if (!login)
         return;
-    connect(login, &ALogin::userIsLoggedIn, this, &WCanvas::onUserIsLoggedIn, Qt::UniqueConnection);
-    connect(login, &ALogin::userIsLoggedOut, this, &WCanvas::onUserIsLoggedOut, Qt::UniqueConnection);
+    connect(login, &ALogin::userIsLoggedIn, this, &WCanvas::onUserIsLoggedIn);
+    connect(login, &ALogin::userIsLoggedOut, this, &WCanvas::onUserIsLoggedOut);
     if (ALogin::isLoggedIn())
         onUserIsLoggedIn();
 }

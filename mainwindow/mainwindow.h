@@ -187,9 +187,9 @@ protected:
     void startSession();
     void connectSession();
     // Work a first paint does not need (the service check, the update check,
-    // the usage sessions) waits for that paint: it runs on the next turn
-    // after the window first paints, or on the first turn when the start
-    // shows no window.
+    // the usage report) waits for that paint: it runs on the next turn after
+    // the window first paints, or on the first turn when the start shows no
+    // window.
     void scheduleStartWork();
     void noteFirstPaint();
     void runStartWork();

@@ -13,7 +13,6 @@
 #include "app/appsettings.h"
 #include "canvas/wcanvas.h"
 #include "dialogs/updatehelper.h"
-#include "mainwindow/vtopwindowframe.h"
 #include "panels/vbottommenubar.h"
 #include "service/session/alogin.h"
 #include "service/session/metrics.h"
@@ -44,10 +43,13 @@ void MainWindow::startSession()
     // session shows in the first paint); its service check waits for the
     // start's work (installHosts has said so before the note client made it).
     ALogin::instance();
+    loadLastSessionTime();
+    NCore::detectClientCode();
 }
 
 void MainWindow::connectSession()
 {
+    connect(ALogin::instance(), &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton);
     connect(canvasPage, &WCanvas::loginDialogRequested, this, &MainWindow::openLoginDialog, Qt::UniqueConnection);
     connect(canvasPage, &WCanvas::serviceErrorToShow, this, &MainWindow::openServiceError, Qt::UniqueConnection);
     scheduleStartWork();
@@ -56,10 +58,13 @@ void MainWindow::connectSession()
 void MainWindow::scheduleStartWork()
 {
     // A window on its way to the screen has not painted by the first turn;
-    // its paint calls for the work then.
+    // its paint calls for the work then, or, should no paint come (a window
+    // mapped away from view), a second later.
     QTimer::singleShot(0, this, [this] {
         if (!isVisible() || firstPaintSeen)
             runStartWork();
+        else
+            QTimer::singleShot(1000, this, &MainWindow::runStartWork);
     });
 }
 
@@ -77,14 +82,8 @@ void MainWindow::runStartWork()
     if (startWorkDone)
         return;
     startWorkDone = true;
-    ALogin *login = ALogin::instance();
-    connect(login, &ALogin::bootstrapCompleted, bottomBar, &VBottomMenuBar::enableShareButton, Qt::UniqueConnection);
-    canvasPage->connectSession();
-    titleFrame->connectSession();
     ALogin::setCheckWhenMade(true);
     ALogin::startBootstrap();
-    loadLastSessionTime();
-    NCore::detectClientCode();
     // The start's own check, only when allowed: a check asked for from the
     // menu meanwhile has been made already.
     if (AppSettings::instance()->checkUpdates())
@@ -126,7 +125,7 @@ void MainWindow::onAccountInfo()
 
 void MainWindow::sessionWindowActivated()
 {
-    // The last session's time is not known before the start's work.
+    // The usage report goes out with the start's work, not before the paint.
     if (!startWorkDone) {
         activatedBeforeStartWork = true;
         return;

@@ -87,16 +87,11 @@ VTopWindowFrame::VTopWindowFrame(QWidget *menuBar)
 
     setBackgroundColor(this, Qt::white);
 
-    connectSession();
+    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
+        connect(login, &ALogin::didLogin, this, &VTopWindowFrame::onChangeUserInfo);
 
     if (ASession::isLaunchedByApp())
         m_userInfo->hide();
-}
-
-void VTopWindowFrame::connectSession()
-{
-    if (auto *login = qobject_cast<ALogin *>(ALogin::get()))
-        connect(login, &ALogin::didLogin, this, &VTopWindowFrame::onChangeUserInfo, Qt::UniqueConnection);
 }
 
 QWidget *VTopWindowFrame::buildUserInfo()

@@ -30,10 +30,6 @@ public:
     // Ten blanks after every account text keep it clear of the icon.
     static QString blankString();
 
-    // Follows the login coordinator's answers; called again once the
-    // coordinator exists, when it came after the frame.
-    void connectSession();
-
 signals:
     void showLoginDialog(ETask task);
 
