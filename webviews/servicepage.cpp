@@ -1,6 +1,7 @@
 #include "webviews/servicepage.h"
 
 #include <QDebug>
+#include <QOpenGLContext>
 #include <QWebEngineCertificateError>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -24,7 +25,8 @@ void prepareEngine()
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // A program drawing without OpenGL has the engine draw in software too.
-    if (qgetenv("QT_XCB_GL_INTEGRATION") == "none") {
+    static const bool withOpenGL = QOpenGLContext().create();
+    if (!withOpenGL) {
         if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
             qputenv("QT_QUICK_BACKEND", "software");
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -79,8 +79,10 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow,
 {
     // Every window here is drawn in software; left to itself, the first one
     // would load the system's OpenGL driver (tens of MiB, tens of ms) for
-    // nothing. A choice in the environment stands.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+    // nothing. A choice in the environment stands, and programs started
+    // from here get the environment as it was.
+    const bool softwareOnly = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (softwareOnly)
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     QtSingleApplication app(argc, argv);
 
@@ -124,6 +126,9 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow,
             window->hide();
         app.setActivationWindow(window.get(), true);
     }
+    // Read when the first window is made; gone before anything is started.
+    if (softwareOnly)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
     const int result = app.exec();
     window.reset();
     return ASession::exitStatus(result);
