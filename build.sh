@@ -8,7 +8,7 @@ build=${BROVIX_BUILD_DIR:-$here/build}
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5webkit5-dev libqt5x11extras5-dev
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5webkit5-dev qtwebengine5-dev libqt5x11extras5-dev
   libx11-dev libxcb1-dev libxcb-keysyms1-dev qt5-image-formats-plugins qttools5-dev-tools
   libthrift-dev libboost-dev qtkeychain-qt5-dev libsecret-1-0 libssl-dev zlib1g-dev fonts-roboto-slab fonts-dejavu-core
 )

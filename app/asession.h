@@ -36,7 +36,7 @@ public:
     static bool isJdAppInstalled();
 
     // Message box result codes: 0 accept, 1 reject, 0x400000 cancel/closed.
-    // These are defined beside the message box (mainwindow/vmessagebox.cpp),
+    // These are defined beside the message box (chrome/vmessagebox.cpp),
     // so code that only needs the flags links without any widgets.
     static int askDiscardChanges();
     static int askDownloadJdApp();

@@ -95,7 +95,10 @@ QRect centeredPrimaryRect(int percent)
     return centeredRectIn(percent, primaryScreenGeometry());
 }
 
-void limitPixmapToSize(QPixmap &pixmap, const QSize &screen)
+namespace {
+// Pixmaps and images scale alike, so either may be limited.
+template <typename Picture>
+void limitToSize(Picture &pixmap, const QSize &screen)
 {
     const int w = pixmap.width(), h = pixmap.height();
     if (w <= 1024 && h <= 768)
@@ -114,6 +117,17 @@ void limitPixmapToSize(QPixmap &pixmap, const QSize &screen)
         if (target != h)
             pixmap = pixmap.scaledToHeight(target, Qt::FastTransformation);
     }
+}
+} // namespace
+
+void limitPixmapToSize(QPixmap &pixmap, const QSize &screen)
+{
+    limitToSize(pixmap, screen);
+}
+
+void limitImageToSize(QImage &image, const QSize &screen)
+{
+    limitToSize(image, screen);
 }
 
 void limitPixmapToDesktop(QPixmap &pixmap)

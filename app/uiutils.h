@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+class QImage;
 class QPixmap;
 class QSvgRenderer;
 class QWidget;
@@ -31,6 +32,7 @@ QRect centeredRectIn(int percent, const QRect &screen);
 void limitPixmapToDesktop(QPixmap &pixmap);
 // Pure form of limitPixmapToDesktop for a given primary screen size.
 void limitPixmapToSize(QPixmap &pixmap, const QSize &screen);
+void limitImageToSize(QImage &image, const QSize &screen);
 
 void setForegroundColor(QWidget *widget, const QColor &color);
 void setBackgroundColor(QWidget *widget, const QColor &color);

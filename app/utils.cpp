@@ -1,7 +1,6 @@
 #include "app/utils.h"
 
 #include "app/buildconfig.h"
-#include "app/refusingnetwork.h"
 #include "platform/apppaths.h"
 #include "platform/launcher.h"
 
@@ -19,12 +18,10 @@
 #include <QNetworkRequest>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QUrl>
-#include <QWebElement>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSettings>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -273,23 +270,17 @@ void loadAppFont()
 
 bool imageUrlFromHtml(const QString &html)
 {
-    // Dropped HTML is outside input: parsed only, with scripts, plugins and
-    // every network request turned off.
-    QWebPage page;
-    page.setNetworkAccessManager(new RefusingNetworkAccessManager(&page));
-    QWebSettings *settings = page.settings();
-    settings->setAttribute(QWebSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::AutoLoadImages, false);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
-    page.mainFrame()->setHtml(html, QUrl());
-
-    const QWebElementCollection images = page.mainFrame()->documentElement().findAll(QStringLiteral("img"));
-    for (const QWebElement &img : images) {
-        for (const QString &name : img.attributeNames()) {
-            if (name != QLatin1String("src"))
+    // Dropped HTML is outside input: only parsed, by the rich-text reader,
+    // which runs no script and, never laid out, fetches nothing.
+    QTextDocument document;
+    document.setHtml(html);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
                 continue;
-            const QString text = QUrl(img.attribute(name)).toString(QUrl::RemoveQuery | QUrl::FullyEncoded);
+            const QString text =
+                QUrl(format.toImageFormat().name()).toString(QUrl::RemoveQuery | QUrl::FullyEncoded);
             if (isImageFileName(text)) {
                 rememberedHtmlImageUrl() = text;
                 return true;

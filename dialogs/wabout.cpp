@@ -8,12 +8,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QWebPage>
-#include <QWebSettings>
-#include <QWebView>
 
-#include "app/refusingnetwork.h"
 #include "platform/launcher.h"
 #include "service/session/alogin.h"
 #include "service/session/ncore.h"
@@ -44,6 +41,23 @@ QString creditsText()
         return QString();
     return QString::fromUtf8(file.readAll());
 }
+
+// The credits are our own text: shown as rich text, which runs nothing,
+// with every resource it names (style sheets, pictures) left unfetched. An
+// empty answer, not none: with none the document reads local files itself.
+class CreditsView : public QTextBrowser
+{
+public:
+    explicit CreditsView(QWidget *parent)
+        : QTextBrowser(parent)
+    {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setAcceptDrops(false);
+    }
+
+    QVariant loadResource(int, const QUrl &) override { return QByteArray(""); }
+};
 
 } // namespace
 
@@ -96,22 +110,12 @@ WAbout::WAbout(QWidget *parent)
     line->setStyleSheet(QStringLiteral("color: #BFBFBF;"));
     layout->addWidget(line, 0, Qt::AlignHCenter);
 
-    // The credits are our own page, yet shown as text that does nothing:
-    // no scripts or plugins, no request leaves the view, links go out.
-    credits = new QWebView(this);
+    // Links go out to the browser; the view itself never moves.
+    credits = new CreditsView(this);
     credits->setMaximumSize(320, 230);
-    credits->setAcceptDrops(false);
-    QWebSettings *web = credits->settings();
-    web->setAttribute(QWebSettings::JavascriptEnabled, false);
-    web->setAttribute(QWebSettings::PluginsEnabled, false);
-    web->setAttribute(QWebSettings::JavaEnabled, false);
-    web->setAttribute(QWebSettings::DnsPrefetchEnabled, false);
-    credits->page()->setNetworkAccessManager(new RefusingNetworkAccessManager(credits->page()));
-    credits->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
-    connect(credits, &QWebView::linkClicked, this, &WAbout::onLinkClicked);
+    connect(credits, &QTextBrowser::anchorClicked, this, &WAbout::onLinkClicked);
     credits->setHtml(QStringLiteral("<b>") + tr("Design, Development & Testing:") + QStringLiteral("</b>")
-                         + creditsText(),
-                     QUrl());
+                     + creditsText());
     layout->addWidget(credits, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 

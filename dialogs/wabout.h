@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QUrl>
 
-class QWebView;
+class QTextBrowser;
 
 // The about box: program name and version, the credits with the notices of
 // the libraries the program uses, and the service's legal pages of the
@@ -14,7 +14,7 @@ class WAbout : public QDialog
 public:
     explicit WAbout(QWidget *parent);
 
-    QWebView *creditsView() const { return credits; }
+    QTextBrowser *creditsView() const { return credits; }
 
     // The China edition's legal pages are the ones to open.
     static bool legalPagesOfKovastin();
@@ -29,5 +29,5 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QWebView *credits = nullptr;
+    QTextBrowser *credits = nullptr;
 };

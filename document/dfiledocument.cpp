@@ -438,16 +438,31 @@ QString DFileDocument::errorString() const
 
 QPixmap DFileDocument::openImageFile(const QString& path)
 {
+    return pictureFromRead(path, readImageFile(path));
+}
+
+DFileDocument::ReadImage DFileDocument::readImageFile(const QString& path)
+{
+    ReadImage read;
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
-        writeLog(QStringLiteral("Open file name ") + path);
+        read.opened = true;
         bytes = file.readAll();
     }
     const char* format = isJpegData(bytes) ? "JPG" : hasPngSignature(bytes) ? "PNG" : nullptr;
-    const QPixmap picture = QPixmap::fromImage(decodeImageLimited(bytes, format));
-    writeLog(QStringLiteral("pix size") + QString::number(picture.width()) + QString::number(picture.height()));
-    return picture;
+    read.image = decodeImageLimited(bytes, format);
+    read.decodedSize = read.image.size();
+    return read;
+}
+
+QPixmap DFileDocument::pictureFromRead(const QString& path, ReadImage read)
+{
+    if (read.opened)
+        writeLog(QStringLiteral("Open file name ") + path);
+    writeLog(QStringLiteral("pix size") + QString::number(qMax(0, read.decodedSize.width()))
+             + QString::number(qMax(0, read.decodedSize.height())));
+    return QPixmap::fromImage(std::move(read.image));
 }
 
 QString DFileDocument::titleFromPath(const QString& path)

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -89,6 +90,17 @@ public:
     bool mayWriteOverFile() const { return m_readState == ReadWhole || m_readState == ReadRecovered; }
 
     static QPixmap openImageFile(const QString& path);
+    // openImageFile in two halves: the reading and decoding, which says
+    // nothing and is safe on any thread, and the picture made of it on the
+    // GUI thread, logged as the whole would be.
+    struct ReadImage
+    {
+        bool opened = false;
+        QImage image;
+        QSize decodedSize;  // the log's size, whatever the image became since
+    };
+    static ReadImage readImageFile(const QString& path);
+    static QPixmap pictureFromRead(const QString& path, ReadImage read);
     static QString titleFromPath(const QString& path);
     static QString dateTitle();
     static QString pngPathFor(const QString& path);

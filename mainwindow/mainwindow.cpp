@@ -73,10 +73,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(dragLabel, &WDragBrovix::dragStarting, this, &MainWindow::dragHide);
     connect(dragLabel, &WDragBrovix::dragEnding, this, &MainWindow::dragShow);
 
-    // One update checker for the run, checking at once when allowed.
+    // One update checker for the run; it checks, when allowed, once the
+    // window has painted.
     updateHelper = new UpdateHelper;
     connect(updateHelper, &UpdateHelper::onQuit, this, &MainWindow::onQuit);
-    updateHelper->checkUpdate();
 
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon_48x48.png")));
     setWindowTitle(tr("Brovix"));
@@ -203,14 +203,24 @@ void MainWindow::createPages()
     connect(this, &MainWindow::enableUndo, bottomBar, &VBottomMenuBar::onEnableUndo);
     // A document file that cannot be written is news for the user, not only
     // for the log.
-    saveNotice = new VSaveNotice(this);
-    connect(canvasPage, &WCanvas::autosaveFailed, saveNotice, &VSaveNotice::showFailure);
-    connect(canvasPage, &WCanvas::autosaveRecovered, saveNotice, &VSaveNotice::showRecovered);
+    connect(canvasPage, &WCanvas::autosaveFailed, this,
+            [this](const QString &reason) { saveNoticeLabel()->showFailure(reason); });
+    connect(canvasPage, &WCanvas::autosaveRecovered, this, [this] { saveNoticeLabel()->showRecovered(); });
 
     // The menu entries, and so their keys, follow the undo stack too; set
     // only when a menu opens, Ctrl+Z stayed dead after a look into a menu.
     connect(this, &MainWindow::enableRedo, this, &MainWindow::followUndoStack);
     connect(this, &MainWindow::enableUndo, this, &MainWindow::followUndoStack);
+}
+
+VSaveNotice *MainWindow::saveNoticeLabel()
+{
+    if (!saveNotice) {
+        saveNotice = new VSaveNotice(this);
+        if (pageStack)
+            saveNotice->place(pageStack->geometry());
+    }
+    return saveNotice;
 }
 
 int MainWindow::currentPageIndex() const
@@ -384,6 +394,8 @@ void MainWindow::placeDragLabel()
 bool MainWindow::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Paint)
+        noteFirstPaint();
     if (event->type() == QEvent::WindowActivate && dragLabel) {
         placeDragLabel();
         dragLabel->raise();

@@ -69,7 +69,8 @@ public:
     V9Image *savingCallout() const { return calloutFrame; }
     QLabel *savingCalloutText() const { return calloutText; }
     bool isIntroPending() const { return introPending; }
-    VSaveNotice *saveNoticeLabel() const { return saveNotice; }
+    // Made when first asked for: most runs never need to say so.
+    VSaveNotice *saveNoticeLabel();
 
     // Menu entries, for the tray, the hot keys and tests (mainwindow_menus.cpp).
     QMenu *appMenu = nullptr;
@@ -186,6 +187,13 @@ protected:
     // The service session's steps (mainwindow_session.cpp).
     void startSession();
     void connectSession();
+    // Work a first paint does not need (the service check, the update check,
+    // the usage report) waits for that paint: it runs on the next turn after
+    // the window first paints, or on the first turn when the start shows no
+    // window.
+    void scheduleStartWork();
+    void noteFirstPaint();
+    void runStartWork();
     void sessionWindowActivated();
     void sessionClosing();
     void openLoginDialog(ETask task, EShareMethod method, bool revoked);
@@ -264,4 +272,9 @@ private:
     // The note of a link-copying callout is stored; its share still runs.
     bool calloutAwaitsShare = false;
     QList<QPointer<DBrovix>> retiredDocuments;
+
+    // Where the start's deferred work stands (mainwindow_session.cpp).
+    bool firstPaintSeen = false;
+    bool startWorkDone = false;
+    bool activatedBeforeStartWork = false;
 };

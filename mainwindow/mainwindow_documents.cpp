@@ -20,6 +20,7 @@
 #include "chrome/vmessagebox.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
+#include "mainwindow/firstpicture.h"
 #include "mainwindow/wdragbrovix.h"
 #include "panels/vbottommenubar.h"
 
@@ -55,7 +56,7 @@ void MainWindow::showFirstDocument()
         } else if (QFileInfo::exists(file)) {
             // A file that holds no readable picture is ignored like a missing
             // one, so that the user does not start on an empty document.
-            QPixmap picture = DFileDocument::openImageFile(file);
+            QPixmap picture = FirstPicture::take(file);
             if (!picture.isNull()) {
                 limitPixmapToDesktop(picture);
                 first = new DFileDocument(picture);

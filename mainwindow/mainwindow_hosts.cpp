@@ -36,6 +36,9 @@ void WindowCanvasHost::deleteEnabled(bool enabled) { m_window->onDeleteEnable(en
 
 void MainWindow::installHosts()
 {
+    // The document host's note client makes the login coordinator; its
+    // service check waits until the window has painted.
+    ALogin::setCheckWhenMade(false);
     documentHost = std::make_unique<WindowDocumentHost>(this);
     DocumentHost::install(documentHost.get());
     canvasHost = std::make_unique<WindowCanvasHost>(this);

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 
+#include "app/appsettings.h"
 #include "canvas/wcanvas.h"
+#include "dialogs/updatehelper.h"
 #include "document/servicehost.h"
 #include "panels/vbottommenubar.h"
 #include "service/session/alogin.h"
@@ -38,6 +41,9 @@ bool raiseOpenDialog()
 void MainWindow::startSession()
 {
     qApp->installEventFilter(this);
+    // The coordinator is made with the window (what it knows of a kept
+    // session shows in the first paint); its service check waits for the
+    // start's work (installHosts has said so before the note client made it).
     ALogin::instance();
     loadLastSessionTime();
     NCore::detectClientCode();
@@ -50,6 +56,44 @@ void MainWindow::connectSession()
     connect(canvasPage, &WCanvas::serviceErrorToShow, this, &MainWindow::openServiceError, Qt::UniqueConnection);
     connect(ServiceDocumentHost::noteClient(), &NNote::onNoteShared, this, &MainWindow::onNoteShared,
             Qt::UniqueConnection);
+    scheduleStartWork();
+}
+
+void MainWindow::scheduleStartWork()
+{
+    // A window on its way to the screen has not painted by the first turn;
+    // its paint calls for the work then, or, should no paint come (a window
+    // mapped away from view), a second later.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || firstPaintSeen)
+            runStartWork();
+        else
+            QTimer::singleShot(1000, this, &MainWindow::runStartWork);
+    });
+}
+
+void MainWindow::noteFirstPaint()
+{
+    if (firstPaintSeen)
+        return;
+    firstPaintSeen = true;
+    // The next turn: after the paint has reached the screen.
+    QTimer::singleShot(0, this, &MainWindow::runStartWork);
+}
+
+void MainWindow::runStartWork()
+{
+    if (startWorkDone)
+        return;
+    startWorkDone = true;
+    ALogin::setCheckWhenMade(true);
+    ALogin::startBootstrap();
+    // The start's own check, only when allowed: a check asked for from the
+    // menu meanwhile has been made already.
+    if (AppSettings::instance()->checkUpdates())
+        updateHelper->checkUpdate();
+    if (activatedBeforeStartWork)
+        sessionWindowActivated();
 }
 
 void MainWindow::openLoginDialog(ETask, EShareMethod, bool revoked)
@@ -85,6 +129,11 @@ void MainWindow::onAccountInfo()
 
 void MainWindow::sessionWindowActivated()
 {
+    // The usage report goes out with the start's work, not before the paint.
+    if (!startWorkDone) {
+        activatedBeforeStartWork = true;
+        return;
+    }
     recordSession();
     reportSessions();
 }
@@ -96,7 +145,8 @@ void MainWindow::sessionClosing()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ApplicationActivate)
+    // A failed check is tried again on activation, never before the start's.
+    if (event->type() == QEvent::ApplicationActivate && startWorkDone)
         ALogin::startBootstrap();
     return QWidget::eventFilter(watched, event);
 }

@@ -76,8 +76,16 @@ QString translationLocaleName(const QString &name)
     return name;
 }
 
-int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
+int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow,
+               const std::function<void()> &startEarly)
 {
+    // Every window here is drawn in software; left to itself, the first one
+    // would load the system's OpenGL driver (tens of MiB, tens of ms) for
+    // nothing. A choice in the environment stands, and programs started
+    // from here get the environment as it was.
+    const bool softwareOnly = !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (softwareOnly)
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QtSingleApplication app(argc, argv);
     // With the window in the tray, a dialog closing last must not end the
     // run: the program ends only through its own Quit, after the change guard.
@@ -101,6 +109,8 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
         app.sendMessage(SingleInstance::wakeUpMessage(), 2000);
         return 0;
     }
+    if (startEarly)
+        startEarly();
 
     AppSettings::instance()->protectPlainToken();
     NCore::readServerConfig();
@@ -121,6 +131,9 @@ int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow)
             window->hide();
         app.setActivationWindow(window.get(), true);
     }
+    // Read when the first window is made; gone before anything is started.
+    if (softwareOnly)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
     const int result = app.exec();
     window.reset();
     return ASession::exitStatus(result);

@@ -19,5 +19,8 @@ QString applyCommandLine(const QStringList &arguments);
 QString translationLocaleName(const QString &systemLocaleName);
 
 // The whole program: single instance, style, log, command line, hand-off to
-// a running instance or the main window and its event loop.
-int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow);
+// a running instance or the main window and its event loop. `startEarly`
+// runs once the run is known to be the one that shows a window, before the
+// rest of the preparation, for work the window will wait on.
+int brovixMain(int argc, char **argv, const MainWindowFactory &makeMainWindow,
+               const std::function<void()> &startEarly = {});

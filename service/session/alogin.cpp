@@ -24,6 +24,7 @@ struct LoginState
     bool everLoggedIn = false;
     bool versionChecked = false;
     bool bootstrapOk = true;
+    bool checkWhenMade = true;
     int loginAttempts = 0;
 };
 
@@ -85,7 +86,8 @@ ALogin::ALogin()
         // Late, the window is up already and must show the user.
         emit userIsLoggedIn();
     });
-    startBootstrap();
+    if (s.checkWhenMade)
+        startBootstrap();
 }
 
 ALogin::~ALogin()
@@ -170,6 +172,11 @@ void ALogin::logout()
     s.secret.clear();
     if (login)
         login->m_user->reset();
+}
+
+void ALogin::setCheckWhenMade(bool check)
+{
+    state().checkWhenMade = check;
 }
 
 void ALogin::startBootstrap()

@@ -41,6 +41,10 @@ public:
     static void submitTwoFactorCode(const QString &code);
     static void logout();
     static void startBootstrap();
+    // Whether a coordinator starts its service check as it is made (the
+    // default) or waits for startBootstrap(): a window holds the check
+    // until it has painted.
+    static void setCheckWhenMade(bool check);
     static QString twoStepHelpUrl();
 
     // The note client, which the coordinator owns from here on; it carries

@@ -3,11 +3,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QWebElement>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSettings>
-#include <QWebView>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "dialogs/wabout.h"
@@ -18,6 +16,32 @@
 #include "tests/support/urlrecorder.h"
 
 namespace {
+
+// The text of the first bold run of the credits, and where the first link
+// to `prefix` is, with its address.
+QString firstBold(QTextBrowser *view)
+{
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+                return it.fragment().text();
+    return QString();
+}
+
+QTextCursor firstLink(QTextBrowser *view, const QString &prefix, QString *href)
+{
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isAnchor() && f.anchorHref().startsWith(prefix)) {
+                *href = f.anchorHref();
+                QTextCursor c(view->document());
+                c.setPosition(it.fragment().position() + it.fragment().length() / 2);
+                return c;
+            }
+        }
+    return QTextCursor();
+}
 
 const char *const kSchemes[] = {"http", "https", "mailto", "file", "ftp", "javascript", "data", "qrc"};
 
@@ -88,10 +112,9 @@ private slots:
         QVERIFY(about.findChild<QPushButton *>(QStringLiteral("closeButton")));
 
         // The credits: our heading, the team, and each library's notice.
-        const QString credits = about.creditsView()->page()->mainFrame()->toPlainText();
+        const QString credits = about.creditsView()->toPlainText();
         QVERIFY2(credits.startsWith(QLatin1String("Design, Development & Testing:")), qPrintable(credits));
-        QCOMPARE(about.creditsView()->page()->mainFrame()->findFirstElement(QStringLiteral("b")).toPlainText(),
-                 QStringLiteral("Design, Development & Testing:"));
+        QCOMPARE(firstBold(about.creditsView()), QStringLiteral("Design, Development & Testing:"));
         for (const char *part : {"The Brovix team", "Legal Notices:", "Qt and QtWebKit",
                                  "GNU Lesser General Public License", "Apache Thrift",
                                  "The Apache Software Foundation", "Apache License, Version 2.0", "OpenSSL",
@@ -180,18 +203,20 @@ private slots:
         auto *about = new WAbout(nullptr);
         about->show();
         QVERIFY(QTest::qWaitForWindowExposed(about));
-        QWebFrame *frame = about->creditsView()->page()->mainFrame();
-        const QString before = frame->toHtml();
-        const QWebElement anchor = frame->findFirstElement(QStringLiteral("a[href^=\"https:\"]"));
+        QTextBrowser *view = about->creditsView();
+        const QString before = view->toHtml();
+        QString href;
+        const QTextCursor anchor = firstLink(view, QStringLiteral("https:"), &href);
         QVERIFY(!anchor.isNull());
-        frame->setScrollPosition(anchor.geometry().topLeft() - QPoint(0, 20));
-        const QPoint at = anchor.geometry().center() - frame->scrollPosition();
-        QTest::mouseClick(about->creditsView(), Qt::LeftButton, Qt::NoModifier, at);
+        view->setTextCursor(anchor);
+        view->ensureCursorVisible();
+        const QPoint at = view->cursorRect(anchor).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTRY_COMPARE(m_browser.urls.size(), 1);
-        QCOMPARE(m_browser.urls.first(), QUrl(anchor.attribute(QStringLiteral("href"))));
+        QCOMPARE(m_browser.urls.first(), QUrl(href));
         QTest::qWait(100);
-        QCOMPARE(frame->toHtml(), before);
-        QCOMPARE(frame->url(), QUrl());
+        QCOMPARE(view->toHtml(), before);
+        QCOMPARE(view->source(), QUrl());
         delete about;
     }
 
@@ -201,25 +226,31 @@ private slots:
         HttpFixture server;
         QVERIFY(server.isListening());
         WAbout about(nullptr);
-        QWebView *view = about.creditsView();
+        QTextBrowser *view = about.creditsView();
 
-        QSignalSpy loaded(view, &QWebView::loadFinished);
+        // Local files are no more fetched than the web is.
+        QTemporaryDir local;
+        QImage picture(12, 12, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString localPicture = local.filePath(QStringLiteral("secret.png"));
+        QVERIFY(picture.save(localPicture, "PNG"));
         view->setHtml(QStringLiteral("<html><head><title>before</title>"
                                      "<link rel=\"stylesheet\" href=\"%1\"></head>"
                                      "<body><script>document.title='ran';</script>"
-                                     "<img src=\"%2\"><iframe src=\"%3\"></iframe></body></html>")
+                                     "<img src=\"%2\"><iframe src=\"%3\"></iframe><img src=\"%4\"></body></html>")
                           .arg(server.url(QStringLiteral("/style.css")), server.url(QStringLiteral("/img.png")),
-                               server.url(QStringLiteral("/frame.html"))),
-                      QUrl());
-        QTRY_VERIFY(!loaded.isEmpty());
+                               server.url(QStringLiteral("/frame.html")), QUrl::fromLocalFile(localPicture).toString()));
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::qWait(300);
-        QCOMPARE(view->title(), QStringLiteral("before"));
+        QCOMPARE(view->documentTitle(), QStringLiteral("before"));
         QCOMPARE(server.totalRequests(), 0);
-        QWebSettings *s = view->settings();
-        QVERIFY(!s->testAttribute(QWebSettings::JavascriptEnabled));
-        QVERIFY(!s->testAttribute(QWebSettings::PluginsEnabled));
-        QVERIFY(!s->testAttribute(QWebSettings::JavaEnabled));
-        QCOMPARE(view->page()->linkDelegationPolicy(), QWebPage::DelegateAllLinks);
+        QVERIFY(view->document()->resource(QTextDocument::ImageResource,
+                                           QUrl::fromLocalFile(localPicture)).toByteArray().isEmpty());
+        // A click on a link is the dialog's to decide, never the view's.
+        QVERIFY(!view->openLinks());
+        QVERIFY(!view->openExternalLinks());
+        QVERIFY(view->isReadOnly());
     }
 
     // Closed, the box is gone.

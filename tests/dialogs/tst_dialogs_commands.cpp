@@ -2,7 +2,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWebView>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "app/utils.h"

@@ -8,4 +8,4 @@ brovix_test(tst_legacy_bars SOURCES ${BROVIX_TEST_DIR}/tst_legacy_bars.cpp
 brovix_test(tst_legacy_pages SOURCES ${BROVIX_TEST_DIR}/tst_legacy_pages.cpp
             ${BROVIX_TEST_DIR}/legacyfixture.h ${BROVIX_TEST_DIR}/recordingwindow.h LIBS brovixcore)
 brovix_test(tst_legacy_web SOURCES ${BROVIX_TEST_DIR}/tst_legacy_web.cpp
-            ${BROVIX_TEST_DIR}/legacyfixture.h LIBS brovixcore)
+            ${BROVIX_TEST_DIR}/legacyfixture.h LIBS brovixcore -Wl,--no-as-needed brovix_webkit -Wl,--as-needed)

@@ -67,6 +67,12 @@ QString probe(QWebView* view, const QString& kind)
 
 }
 
+// The page's view is the web view module's.
+QWebView* viewOf(const WWeb& page)
+{
+    return qobject_cast<QWebView*>(page.webView());
+}
+
 class TestWeb : public QObject
 {
     Q_OBJECT
@@ -81,17 +87,18 @@ private slots:
 void TestWeb::build()
 {
     WWeb page;
+    QVERIFY(viewOf(page));
     auto* layout = qobject_cast<QVBoxLayout*>(page.layout());
     QVERIFY(layout);
     QCOMPARE(layout->count(), 1);
     QCOMPARE(layout->itemAt(0)->widget(), page.webView());
     QCOMPARE(page.webView()->parentWidget(), &page);
-    QVERIFY(page.webView()->url().isEmpty());
-    QWebSettings* settings = page.webView()->settings();
+    QVERIFY(viewOf(page)->url().isEmpty());
+    QWebSettings* settings = viewOf(page)->settings();
     QVERIFY(!settings->testAttribute(QWebSettings::PluginsEnabled));
     QVERIFY(!settings->testAttribute(QWebSettings::JavaEnabled));
     page.onTakeSnapshot();
-    QVERIFY(page.webView()->url().isEmpty());
+    QVERIFY(viewOf(page)->url().isEmpty());
 }
 
 void TestWeb::remotePageReachesNoLocalFile_data()
@@ -132,19 +139,19 @@ void TestWeb::remotePageReachesNoLocalFile()
 
     {
         WWeb page;
-        QVERIFY(load(page.webView(), QUrl::fromLocalFile(files.path(QStringLiteral("outer.html")))));
-        QTRY_COMPARE(probe(page.webView(), kind), local);
+        QVERIFY(load(viewOf(page), QUrl::fromLocalFile(files.path(QStringLiteral("outer.html")))));
+        QTRY_COMPARE(probe(viewOf(page), kind), local);
     }
 
     HttpFixture server;
     QVERIFY(server.isListening());
     server.route("/outer.html", {200, "text/html", pageWith(body), {}});
     WWeb page;
-    QVERIFY(load(page.webView(), QUrl(server.url(QStringLiteral("/outer.html")))));
+    QVERIFY(load(viewOf(page), QUrl(server.url(QStringLiteral("/outer.html")))));
     // Time for a load or a navigation that should not happen.
     QTest::qWait(300);
-    QCOMPARE(probe(page.webView(), kind), remote);
-    QVERIFY(page.webView()->url().scheme().startsWith(QLatin1String("http")));
+    QCOMPARE(probe(viewOf(page), kind), remote);
+    QVERIFY(viewOf(page)->url().scheme().startsWith(QLatin1String("http")));
 }
 
 void TestWeb::remoteRedirectToALocalFile()
@@ -155,13 +162,13 @@ void TestWeb::remoteRedirectToALocalFile()
     server.route("/outer.html",
                  {200, "text/html", pageWith(QStringLiteral("<iframe src='/go'></iframe>")), {}});
     WWeb page;
-    QWebFrame* frame = page.webView()->page()->mainFrame();
-    load(page.webView(), QUrl(server.url(QStringLiteral("/go"))));
+    QWebFrame* frame = viewOf(page)->page()->mainFrame();
+    load(viewOf(page), QUrl(server.url(QStringLiteral("/go"))));
     QTest::qWait(300);
     QVERIFY(!frame->toPlainText().contains(QLatin1String("SECRET")));
-    QVERIFY(load(page.webView(), QUrl(server.url(QStringLiteral("/outer.html")))));
+    QVERIFY(load(viewOf(page), QUrl(server.url(QStringLiteral("/outer.html")))));
     QTest::qWait(300);
-    QCOMPARE(probe(page.webView(), QStringLiteral("iframe")), QString());
+    QCOMPARE(probe(viewOf(page), QStringLiteral("iframe")), QString());
 }
 
 void TestWeb::remotePageStillLoadsFromTheWeb()
@@ -177,8 +184,8 @@ void TestWeb::remotePageStillLoadsFromTheWeb()
     server.route("/outer.html",
                  {200, "text/html", pageWith(QStringLiteral("<img id='i' src='/pic.png'>")), {}});
     WWeb page;
-    QVERIFY(load(page.webView(), QUrl(server.url(QStringLiteral("/outer.html")))));
-    QTRY_COMPARE(probe(page.webView(), QStringLiteral("picture")), QStringLiteral("7"));
+    QVERIFY(load(viewOf(page), QUrl(server.url(QStringLiteral("/outer.html")))));
+    QTRY_COMPARE(probe(viewOf(page), QStringLiteral("picture")), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TestWeb)

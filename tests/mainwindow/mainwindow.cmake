@@ -26,3 +26,10 @@ target_compile_definitions(tst_mainwindow_program_keyring PRIVATE
                            BX_SYSTEM_PYTHON="${BX_SYSTEM_PYTHON}"
                            BX_LATE_KEYRING="${BROVIX_TEST_DIR}/late_secret_service.py")
 add_dependencies(tst_mainwindow_program_keyring brovix)
+# A cold start of the program itself, read back from the X server.
+brovix_benchmark(bench_program_start X11
+                 SOURCES ${BROVIX_TEST_DIR}/bench_program_start.cpp
+                 AREAS)
+add_dependencies(bench_program_start brovix)
+brovix_test(tst_mainwindow_firstpicture SOURCES ${BROVIX_TEST_DIR}/tst_mainwindow_firstpicture.cpp
+            LIBS brovixcore)

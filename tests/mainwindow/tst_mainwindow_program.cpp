@@ -5,9 +5,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 
 // The whole program under a real X server: started with an image path, its
 // window shows that image; on first use the welcome slide lies over it.
+// Up to then nothing is mapped that the start does not show: no web engine
+// and no OpenGL driver; and the service check starts only after the window
+// shows its first document.
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -84,6 +88,30 @@ void TestProgram::showsImageFromCommandLine()
             break;
         }
     }
+    QStringList unneeded;
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(brovix.processId()));
+        if (maps.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : maps.readAll().split('\n')) {
+                const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1));
+                for (const char *name : {"WebKit", "WebEngine", "libQt5Quick", "libGLX_mesa", "_dri.so", "libLLVM"})
+                    if (file.contains(QLatin1String(name)) && !unneeded.contains(file))
+                        unneeded << file;
+            }
+        } else {
+            unneeded << QStringLiteral("(no map of the process)");
+        }
+    }
+    const auto logText = [] {
+        QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                  + QStringLiteral("/Brovix/logfile.txt"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QLatin1String("BOOT: starting")), 10000);
+    const QString log = logText();
+    QVERIFY2(log.indexOf(QLatin1String("mw onshowchanvas doc name")) >= 0
+                 && log.indexOf(QLatin1String("mw onshowchanvas doc name")) < log.indexOf(QLatin1String("BOOT: starting")),
+             qPrintable(log));
     QTest::qWait(300);
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
@@ -95,6 +123,7 @@ void TestProgram::showsImageFromCommandLine()
     brovix.kill();
     brovix.waitForFinished(5000);
     QVERIFY2(seen, firstUse ? "the welcome slide never showed" : "the window never showed the picture");
+    QVERIFY2(unneeded.isEmpty(), qPrintable(unneeded.join(QLatin1Char(' '))));
     if (firstUse) {
         // Nothing of the picture may be painted over the slide.
         QCOMPARE(countColour(shot, blue), 0);

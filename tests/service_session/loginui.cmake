@@ -4,10 +4,11 @@ brovix_test(tst_service_session_ui_dialogs
             SOURCES ${BROVIX_TEST_DIR}/tst_service_session_ui_dialogs.cpp ${BROVIX_TEST_DIR}/uifixture.h
                     ${BROVIX_URL_RECORDER}
             LIBS brovixcore)
-brovix_test(tst_service_session_ui_pages
+# The two-step help's web engine draws through OpenGL: a real X server.
+brovix_test(tst_service_session_ui_pages X11
             SOURCES ${BROVIX_TEST_DIR}/tst_service_session_ui_pages.cpp ${BROVIX_TEST_DIR}/uifixture.h
                     ${BROVIX_URL_RECORDER}
-            LIBS brovixcore)
+            LIBS brovixcore brovix_webengine)
 # The edition row exists only under a Chinese system locale, which is read
 # once, before main() can change it.
 brovix_test(tst_service_session_ui_editions

@@ -9,9 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolBox>
-#include <QWebFrame>
-#include <QWebSettings>
-#include <QWebView>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "platform/tokenstore.h"
 #include "service/session/alogin.h"
@@ -23,6 +22,7 @@
 #include "service/session/ui/waccountinfo.h"
 #include "service/session/ui/waccountpages.h"
 #include "uifixture.h"
+#include "webviews/servicepage.h"
 
 using namespace uitest;
 
@@ -51,8 +51,18 @@ QPushButton *buttonWithText(QWidget *root, const QString &text)
 class HelpPage : public TwoStepHelpPage
 {
 public:
-    bool navigate(const QUrl &url) { return acceptNavigationRequest(mainFrame(), QNetworkRequest(url), NavigationTypeLinkClicked); }
+    HelpPage() : TwoStepHelpPage(twoStepHelpPolicy()) {}
+    bool navigate(const QUrl &url) { return acceptNavigationRequest(url, NavigationTypeLinkClicked, true); }
 };
+
+// The program draws without OpenGL (its start says so before the
+// application exists); the help view must come up the same way here.
+[[maybe_unused]] const bool s_drawnLikeTheProgram = qputenv("QT_XCB_GL_INTEGRATION", "none");
+
+QWebEngineView *helpView(const VLogin2FactorDialog &page)
+{
+    return qobject_cast<QWebEngineView *>(page.helpWindow());
+}
 
 } // namespace
 
@@ -321,12 +331,12 @@ private slots:
         Browser browser;
         VLogin2FactorDialog page;
         page.onNeedHelp();
-        QPointer<QWebView> view = page.helpWindow();
+        QPointer<QWebEngineView> view = helpView(page);
         QVERIFY(view);
         QVERIFY(view->isVisible());
         QVERIFY(view->windowFlags() & Qt::Dialog);
         QCOMPARE(view->minimumSize(), QSize(800, 600));
-        QVERIFY(view->page()->mainFrame()->requestedUrl().toString().startsWith(QStringLiteral("https://") + NCore::serviceHost()
+        QVERIFY(view->page()->requestedUrl().toString().startsWith(QStringLiteral("https://") + NCore::serviceHost()
                                                   + QStringLiteral("/TwoStepHelp.action")));
         emit view->urlChanged(QUrl(address.arg(NCore::serviceHost())));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -339,9 +349,9 @@ private slots:
     {
         VLogin2FactorDialog page;
         page.onNeedHelp();
-        QPointer<QWebView> first = page.helpWindow();
+        QPointer<QWebEngineView> first = helpView(page);
         page.onNeedHelp();
-        QPointer<QWebView> second = page.helpWindow();
+        QPointer<QWebEngineView> second = helpView(page);
         QVERIFY(first != second);
         emit first->urlChanged(QUrl(QStringLiteral("https://x/TwoStepHelp.action?complete")));
         QVERIFY(first.isNull() || !first->isVisible());
@@ -352,11 +362,13 @@ private slots:
     void helpViewIsLockedDown()
     {
         HelpPage help;
-        QWebSettings *s = help.settings();
-        QVERIFY(!s->testAttribute(QWebSettings::PluginsEnabled));
-        QVERIFY(!s->testAttribute(QWebSettings::JavaEnabled));
-        QVERIFY(!s->testAttribute(QWebSettings::LocalContentCanAccessFileUrls));
-        QVERIFY(!s->testAttribute(QWebSettings::LocalContentCanAccessRemoteUrls));
+        QWebEngineSettings *s = help.settings();
+        QVERIFY(!s->testAttribute(QWebEngineSettings::PluginsEnabled));
+        // The engine runs no Java at all; nor PDF viewer or mixed content.
+        QVERIFY(!s->testAttribute(QWebEngineSettings::PdfViewerEnabled));
+        QVERIFY(!s->testAttribute(QWebEngineSettings::AllowRunningInsecureContent));
+        QVERIFY(!s->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+        QVERIFY(!s->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
     }
 
     void helpNavigation_data()

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <QWebView>
 
+#include "platform/launcher.h"
 #include "service/session/alogin.h"
 #include "service/session/ui/loginstyle.h"
 #include "service/session/ui/twostephelpview.h"
@@ -127,10 +127,17 @@ void VLogin2FactorDialog::showTooManyAttempts()
 
 void VLogin2FactorDialog::onNeedHelp()
 {
-    QWebView *view = newTwoStepHelpView(this);
+    const QUrl help(ALogin::twoStepHelpUrl(), QUrl::StrictMode);
+    QWidget *view = newTwoStepHelpView(this);
+    if (!view) {
+        // Without the web view module the help is still the service's page.
+        Launcher::openUrl(help);
+        return;
+    }
     m_helpWindow = view;
-    view->load(QUrl(ALogin::twoStepHelpUrl(), QUrl::StrictMode));
-    connect(view, &QWebView::urlChanged, this, &VLogin2FactorDialog::onUrlChanged);
+    // Views of the module are known by their meta-object only.
+    connect(view, SIGNAL(urlChanged(QUrl)), this, SLOT(onUrlChanged(QUrl)));
+    view->setProperty("url", help);
     view->show();
 }
 
@@ -140,6 +147,6 @@ void VLogin2FactorDialog::onUrlChanged(QUrl url)
     if (!text.contains(QLatin1String("Login.action")) && !text.contains(QLatin1String("TwoStepHelp.action?complete")))
         return;
     // The window whose page moved closes, even when a newer one is open.
-    if (auto *view = qobject_cast<QWebView *>(sender()))
+    if (auto *view = qobject_cast<QWidget *>(sender()))
         view->close();
 }

@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QUrl>
-#include <QWebView>
 #include <QWidget>
 
 class QLabel;
@@ -34,7 +33,7 @@ public:
     QPushButton *okButton() const { return m_ok; }
     QWidget *codeScreen() const { return m_codeScreen; }
     QWidget *errorScreen() const { return m_errorScreen; }
-    QWebView *helpWindow() const { return m_helpWindow; }
+    QWidget *helpWindow() const { return m_helpWindow; }
 
 signals:
     void doVerify(QString code);
@@ -59,5 +58,5 @@ private:
     QPushButton *m_ok;
     QWidget *m_codeScreen;
     QWidget *m_errorScreen;
-    QPointer<QWebView> m_helpWindow;
+    QPointer<QWidget> m_helpWindow;
 };
