@@ -142,7 +142,9 @@ private slots:
         ALogin::setCredentials(kept, QString());
         VLoginWidget form(false);
         form.show();
-        QApplication::setActiveWindow(&form);
+        // On a real X server the window has the keys once the server says so.
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QLineEdit *wanted = inPassword ? form.passwordField() : form.usernameField();
         QTRY_VERIFY(wanted->hasFocus());
