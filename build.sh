@@ -65,6 +65,12 @@ case "$cmd" in
     cmake --build "$fuzz" -j "$(nproc)" --target brovix_fuzzers
     ctest --test-dir "$fuzz" -L fuzz --output-on-failure -j "$(nproc)"
     configure_and_build ON
+    # The write-failure tests make disks fail in a namespace of their own,
+    # which holds for root too; their names show that they ran, not skipped.
+    echo "build.sh: write-failure tests, as $(id -un):"
+    ctest --test-dir "$build" -L mounts -V --timeout 600 > "$build/write-failures.log" 2>&1 || {
+      cat "$build/write-failures.log"; exit 1; }
+    grep -E '^[0-9]+: (PASS|SKIP|FAIL!) +: .*Fail' "$build/write-failures.log" | sed 's/^[0-9]*: /  /'
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
     ;;
   *)

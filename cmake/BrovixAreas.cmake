@@ -147,6 +147,8 @@ function(brovix_test name)
   cmake_parse_arguments(T "X11;MOUNTS" "TIMEOUT" "SOURCES;AREAS;LABELS;LIBS;LAUNCHER" ${ARGN})
   if(T_MOUNTS)
     list(PREPEND T_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/in-mount-namespace.sh)
+    # build.sh runs these first and names what they made fail.
+    list(APPEND T_LABELS mounts)
   endif()
   _brovix_own_sources_only(${name} ${T_SOURCES})
   _brovix_area_targets(areas T_LIBS ${T_AREAS})
