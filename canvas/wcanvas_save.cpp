@@ -106,7 +106,7 @@ public:
     {
         for (DElement *element : qAsConst(document->elements)) {
             auto *text = qobject_cast<LText *>(element);
-            BxGraphicsTextItem *editor = text ? text->editorItem() : nullptr;
+            BxGraphicsTextItem *editor = text ? text->openedEditor() : nullptr;
             if (!editor || !editor->isVisible())
                 continue;
             typing = true;

@@ -14,8 +14,9 @@ void setElementText(DElement* element, const QString& text)
         // Typing still under way belongs to the edit being replayed; it is
         // taken into the text first, or its focus-out would later put it
         // back over the text set here.
-        if (t->editorItem() && t->editorItem()->isVisible() && t->editorItem()->hasFocus())
-            t->editorItem()->clearFocus();
+        BxGraphicsTextItem* editor = t->openedEditor();
+        if (editor && editor->isVisible() && editor->hasFocus())
+            editor->clearFocus();
         t->setText(text);
     } else if (auto* s = qobject_cast<LStamp*>(element)) {
         s->setLabelText(text);

@@ -129,7 +129,7 @@ void LText::setText(const QString& text)
         fillItem->setText(text);
     // The hidden editor is what the next edit starts from, and what its
     // focus-out commits; it must not hold an older text.
-    if (editor && !editor->isVisible())
+    if (editor && editorFilled && !editor->isVisible())
         editor->setPlainText(text);
 }
 
@@ -169,6 +169,17 @@ void LText::relayout()
         connect(editor, &BxGraphicsTextItem::lostFocus, this, &LText::editorLostFocus);
         connect(editor, &BxGraphicsTextItem::infocus, this, &LText::editorInFocus);
     }
+    editor->setPos(origin);
+    if (m_text.isEmpty() || editorFilled)
+        fillEditor();
+    else
+        editor->hide();
+}
+
+void LText::fillEditor()
+{
+    editorFilled = true;
+    const QFont font = textFont(lineWidth);
     if (!m_text.isEmpty()) {
         editor->setPlainText(m_text);
         editor->hide();
@@ -184,10 +195,19 @@ void LText::relayout()
     editor->setTextInteractionFlags(Qt::TextEditorInteraction);
 }
 
+BxGraphicsTextItem* LText::editorItem() const
+{
+    if (editor && !editorFilled)
+        const_cast<LText*>(this)->fillEditor();
+    return editor;
+}
+
 void LText::beginEdit()
 {
     if (!editor)
         return;
+    if (!editorFilled)
+        fillEditor();
     if (editor->textInteractionFlags() == Qt::NoTextInteraction) {
         editor->setTextInteractionFlags(Qt::TextEditorInteraction);
         editor->setPlainText(fillItem->text());
@@ -200,6 +220,8 @@ void LText::beginEdit()
 
 void LText::editorInFocus()
 {
+    if (!editorFilled)
+        fillEditor();
     editor->show();
     outlineItem->hide();
 }

@@ -42,7 +42,11 @@ public:
 
     QGraphicsSimpleTextItem* outline() const { return outlineItem; }
     QGraphicsSimpleTextItem* fill() const { return fillItem; }
-    BxGraphicsTextItem* editorItem() const { return editor; }
+    // The in-place editor, holding the text and font it edits from.
+    BxGraphicsTextItem* editorItem() const;
+    // The editor once it was ever filled for editing, else null: looking
+    // through many texts for typing under way must not fill every editor.
+    BxGraphicsTextItem* openedEditor() const { return editorFilled ? editor : nullptr; }
 
     QString m_text;
     QPointF origin;
@@ -61,7 +65,12 @@ private slots:
 private:
     QGraphicsSimpleTextItem* outlineItem = nullptr;
     QGraphicsSimpleTextItem* fillItem = nullptr;
+    void fillEditor();
+
     BxGraphicsTextItem* editor = nullptr;
+    // A document of many texts builds each editor bare: its text, font and
+    // layout come only when the text is first edited or its editor is asked for.
+    bool editorFilled = false;
     QPen outlinePen;
 };
 
