@@ -81,14 +81,15 @@ void CachedLookEffect::draw(QPainter *painter)
 namespace {
 
 // One pass of a running-sum box blur over a row or column of alpha values.
-void boxPass(const int *in, int *out, int count, int stride, int radius)
+// The mean is looked up (sums never pass 255 per tap): a division per
+// pixel was most of the cost of a shadow.
+void boxPass(const int *in, int *out, int count, int stride, int radius, const int *meanOf)
 {
-    const int width = 2 * radius + 1;
     int sum = 0;
     for (int i = -radius; i <= radius; ++i)
         sum += (i >= 0 && i < count) ? in[i * stride] : 0;
     for (int i = 0; i < count; ++i) {
-        out[i * stride] = sum / width;
+        out[i * stride] = meanOf[sum];
         const int leaving = i - radius;
         const int entering = i + radius + 1;
         if (leaving >= 0)
@@ -110,20 +111,27 @@ QImage shadowOf(const QImage &body, const ShadowLook &shadow)
             a[size_t(y) * size_t(w) + size_t(x)] = qAlpha(line[x]);
     }
     const int radius = qMax(1, qRound(shadow.blur / 2));
+    const int width = 2 * radius + 1;
+    std::vector<int> meanOf(size_t(255 * width + 1));
+    for (size_t sum = 0; sum < meanOf.size(); ++sum)
+        meanOf[sum] = int(sum) / width;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
-            boxPass(a.data() + size_t(y) * size_t(w), b.data() + size_t(y) * size_t(w), w, 1, radius);
+            boxPass(a.data() + size_t(y) * size_t(w), b.data() + size_t(y) * size_t(w), w, 1, radius, meanOf.data());
         for (int x = 0; x < w; ++x)
-            boxPass(b.data() + x, a.data() + x, h, w, radius);
+            boxPass(b.data() + x, a.data() + x, h, w, radius, meanOf.data());
     }
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = shadow.color.rgba();
+    QRgb shade[256];
+    for (int coverage = 0; coverage < 256; ++coverage) {
+        const int alpha = coverage * qAlpha(colour) / 255;
+        shade[coverage] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+    }
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int alpha = a[size_t(y) * size_t(w) + size_t(x)] * qAlpha(colour) / 255;
-            line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
-        }
+        for (int x = 0; x < w; ++x)
+            line[x] = shade[a[size_t(y) * size_t(w) + size_t(x)]];
     }
     return out;
 }
