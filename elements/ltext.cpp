@@ -144,25 +144,35 @@ void LText::relayout()
     outlinePen.setJoinStyle(Qt::RoundJoin);
     outlinePen.setCapStyle(Qt::RoundCap);
 
-    if (!outlineItem) {
-        outlineItem = new QGraphicsSimpleTextItem(m_text);
+    // Every pen, brush or font set lays the whole text out again; a fresh
+    // item takes its text only once it has the rest.
+    const bool fresh = !outlineItem;
+    if (fresh) {
+        outlineItem = new QGraphicsSimpleTextItem;
         // The colour a drop shadow has unless told otherwise.
         outlineItem->setGraphicsEffect(cachedTextLook(outlineItem, { 4, QPointF(1, 2), QColor(63, 63, 63, 180) }));
+        fillItem = new QGraphicsSimpleTextItem;
+        fillItem->setGraphicsEffect(cachedTextLook(fillItem, {}));
+        fillItem->setPen(Qt::NoPen);
     }
-    outlineItem->setPen(outlinePen);
+    if (outlineItem->pen() != outlinePen)
+        outlineItem->setPen(outlinePen);
     outlineItem->setPos(origin);
-    outlineItem->setFont(font);
+    if (outlineItem->font() != font)
+        outlineItem->setFont(font);
     outlineItem->setZValue(2);
 
-    if (!fillItem) {
-        fillItem = new QGraphicsSimpleTextItem(m_text);
-        fillItem->setGraphicsEffect(cachedTextLook(fillItem, {}));
-    }
-    fillItem->setBrush(QBrush(fillColor));
-    fillItem->setPen(Qt::NoPen);
+    const QBrush fillBrush(fillColor);
+    if (fillItem->brush() != fillBrush)
+        fillItem->setBrush(fillBrush);
     fillItem->setPos(origin);
-    fillItem->setFont(font);
+    if (fillItem->font() != font)
+        fillItem->setFont(font);
     fillItem->setZValue(2);
+    if (fresh) {
+        outlineItem->setText(m_text);
+        fillItem->setText(m_text);
+    }
 
     if (!editor) {
         editor = new BxGraphicsTextItem(fillColor);
