@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "autosavebench.h"
+#include "platform/freedmemory.h"
 
 using namespace autosavebench;
 
@@ -267,6 +268,7 @@ BENCHMARK(BM_ResidentMemoryAroundFirstAutosave_4KPhoto)->Unit(benchmark::kMillis
 
 int main(int argc, char **argv)
 {
+    giveFreedBigBuffersBack();
     QTemporaryDir home;
     quietPrivateFolders(home.path());
     QApplication app(argc, argv);

@@ -9,3 +9,5 @@ brovix_test(tst_platform_keyring SOURCES ${BROVIX_TEST_DIR}/tst_platform_keyring
             AREAS platform app TIMEOUT 120)
 brovix_fuzz(fuzz_platform_frame SOURCES ${BROVIX_TEST_DIR}/fuzz_platform_frame.cpp
             AREAS platform CORPUS ${BROVIX_TEST_DIR}/frame_corpus SECONDS 20)
+brovix_test(tst_platform_freedmemory SOURCES ${BROVIX_TEST_DIR}/tst_platform_freedmemory.cpp
+            AREAS platform)
