@@ -235,6 +235,6 @@ std::shared_ptr<StoredPicture> LImage::storedPicture()
 
 void LImage::keepStoredPicture(const QByteArray& bytes)
 {
-    m_stored = StoredPicture::fromBytes(bytes);
+    m_stored = StoredPicture::fromBytes(bytes, pixmap.toImage());
     m_storedKey = pixmap.cacheKey();
 }

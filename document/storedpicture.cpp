@@ -1,9 +1,16 @@
 #include "document/storedpicture.h"
 
+#include "app/utils.h"
 #include "document/pngchunkcontainer.h"
 #include "document/pngwriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThreadPool>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 QByteArray encodeStoredPicture(const QImage& image)
 {
@@ -20,15 +27,67 @@ QByteArray encodeStoredPicture(const QImage& image)
     return jpg;
 }
 
+namespace {
+
+// A file without a name in the folder, open for this process alone: no
+// other process can reach, change or swap it, so what is read back is what
+// was written. -1 when the folder cannot have one.
+int unnamedFileIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return -1;
+    const QByteArray path = QFile::encodeName(folder);
+    int fd;
+    do
+        fd = ::open(path.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 StoredPicture::StoredPicture(const QImage& image) : m_image(image)
 {
 }
 
-std::shared_ptr<StoredPicture> StoredPicture::fromBytes(const QByteArray& bytes)
+StoredPicture::~StoredPicture()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+}
+
+std::shared_ptr<StoredPicture> StoredPicture::fromBytes(const QByteArray& bytes, const QImage& image)
 {
     std::shared_ptr<StoredPicture> stored(new StoredPicture);
     stored->m_bytes = bytes;
     stored->m_encoded = true;
+    stored->m_image = image;
+    if (!bytes.isEmpty()) {
+        // Written on a worker: the reading of the document waits for no disk.
+        const std::weak_ptr<StoredPicture> later = stored;
+        QThreadPool::globalInstance()->start([later] {
+            if (const std::shared_ptr<StoredPicture> picture = later.lock()) {
+                QMutexLocker lock(&picture->m_mutex);
+                picture->setAside();
+                if (picture->m_file < 0)
+                    picture->m_image = QImage();
+            }
+        });
+    }
     return stored;
 }
 
@@ -38,9 +97,70 @@ QByteArray StoredPicture::bytes()
     if (!m_encoded) {
         m_bytes = encodeStoredPicture(m_image);
         m_encoded = true;
-        m_image = QImage();
+        const QByteArray encoded = m_bytes;
+        setAside();
+        if (m_file < 0)
+            m_image = QImage();
+        return encoded;
     }
+    if (m_file < 0)
+        return m_bytes;
+    const QByteArray back = readBack();
+    if (!back.isNull()) {
+        letGoOfUnsharedPicture();
+        return back;
+    }
+    // The file failed us: the bytes come again from the picture, and stay in
+    // memory from now on.
+    ::close(m_file);
+    m_file = -1;
+    if (!m_image.isNull())
+        m_bytes = encodeStoredPicture(m_image);
+    m_image = QImage();
     return m_bytes;
+}
+
+void StoredPicture::setAside()
+{
+    if (m_file >= 0 || m_bytes.isEmpty())
+        return;
+    for (const QString& folder : {dataFolderPath(), QDir::tempPath()}) {
+        const int fd = unnamedFileIn(folder);
+        if (fd < 0)
+            continue;
+        if (writeAll(fd, m_bytes)) {
+            m_file = fd;
+            m_fileSize = m_bytes.size();
+            m_bytes = QByteArray();
+            letGoOfUnsharedPicture();
+            return;
+        }
+        // Full, most likely: the next folder may have room.
+        ::close(fd);
+    }
+}
+
+QByteArray StoredPicture::readBack() const
+{
+    QByteArray out(int(m_fileSize), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < m_fileSize) {
+        const ssize_t n = ::pread(m_file, out.data() + done, size_t(m_fileSize - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return QByteArray();
+        done += n;
+    }
+    return out;
+}
+
+void StoredPicture::letGoOfUnsharedPicture()
+{
+    // Held by nobody else, it would be a second full-size copy; the document
+    // has a new picture and this stored form serves no later save.
+    if (m_image.isDetached())
+        m_image = QImage();
 }
 
 bool StoredPicture::isEncoded() const
