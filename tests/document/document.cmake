@@ -1,9 +1,9 @@
 set(BX_DOCUMENT_AREAS app platform document elements)
 foreach(t json path file model undo stored hostile)
   if(EXISTS ${BROVIX_TEST_DIR}/tst_document_${t}.cpp)
-    # The file tests make writes fail on a read-only mount.
+    # The file and stored-picture tests make writes fail on a read-only or full mount.
     set(mounts)
-    if(t STREQUAL "file")
+    if(t STREQUAL "file" OR t STREQUAL "stored")
       set(mounts MOUNTS)
     endif()
     brovix_test(tst_document_${t} ${mounts} SOURCES ${BROVIX_TEST_DIR}/tst_document_${t}.cpp

@@ -1,18 +1,24 @@
 // The pictures a document file stores, checked by readers other than ours:
 // the rendered picture of the PNG form is deflated yet lossless, and a
 // reopened document saved again keeps its tree and its background's pixels.
+// Between saves the stored form waits in an unnamed file of our own and is
+// read back unchanged; where no such file can be written, saves go on alike.
 #include "docfixtures.h"
 #include "tests/support/pictures.h"
 
 #include "app/appsettings.h"
+#include "app/utils.h"
 #include "document/dfiledocument.h"
 #include "document/pngwriter.h"
 #include "document/storedpicture.h"
+#include "tests/support/privatemounts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -31,6 +37,72 @@ QImage translucentPicture(int w, int h)
     return image;
 }
 
+// The files without a name this process holds open in the folder.
+int unnamedFilesIn(const QString& folder)
+{
+    // Bytes read from a file are set aside on a worker.
+    QThreadPool::globalInstance()->waitForDone();
+    const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(prefix) && target.endsWith(QLatin1String(" (deleted)")))
+            ++count;
+    }
+    return count;
+}
+
+struct SavedDocument
+{
+    QByteArray tree;
+    QByteArray stored;
+    QImage rendered;
+    qint64 size = 0;
+};
+
+// What a saved document holds, read back; the background's identifier,
+// new at each save, left out.
+SavedDocument readBack(const QString& path)
+{
+    SavedDocument saved;
+    DFileDocument file(path);
+    DBrovix* doc = file.document();
+    if (!doc || !doc->hasBackground() || doc->readFailed())
+        return saved;
+    saved.tree = doc->domJson(QUuid());
+    saved.stored = doc->backgroundResource(QUuid()).mid(16);
+    saved.rendered = rgba(QImage(path));
+    saved.size = QFileInfo(path).size();
+    doc->clearElements();
+    return saved;
+}
+
+void compareSaved(const SavedDocument& a, const SavedDocument& b)
+{
+    QVERIFY(!a.tree.isEmpty() && !a.stored.isEmpty() && !a.rendered.isNull());
+    QCOMPARE(a.tree, b.tree);
+    QCOMPARE(a.stored, b.stored);
+    QCOMPARE(a.rendered, b.rendered);
+    QCOMPARE(a.size, b.size);
+}
+
+// Saves one document with a background and marks twice, under two names.
+bool saveTwice(const QPixmap& background, const QString& first, const QString& second)
+{
+    auto* doc = new DBrovix(nullptr, doGivenPicture, &background);
+    addEveryKind(*doc);
+    DFileDocument file(doc, first);
+    file.setPixmap(background);
+    bool ok = file.save();
+    DFileDocument again(doc, second);
+    again.setPixmap(background);
+    ok = again.save() && ok;
+    again.releaseDocument();
+    doc->clearElements();
+    return ok;
+}
+
 } // namespace
 
 class TestDocumentStored : public QObject
@@ -42,6 +114,13 @@ private slots:
     void renderedPictureIsLossless();
     void savedAgainReadsBackTheSame_data();
     void savedAgainReadsBackTheSame();
+    void setAsideBytesReadBackTheSame_data();
+    void setAsideBytesReadBackTheSame();
+    void bytesReadFromAFileAreSetAsideToo();
+    void savedAfterSettingAsideIsTheSame_data();
+    void savedAfterSettingAsideIsTheSame();
+    void savesWhereNothingCanBeSetAside_data();
+    void savesWhereNothingCanBeSetAside();
 };
 
 void TestDocumentStored::renderedPictureIsLossless_data()
@@ -134,6 +213,137 @@ void TestDocumentStored::savedAgainReadsBackTheSame()
     // The background goes out as it came in: no second JPEG pass.
     QCOMPARE(doc->backgroundResource(QUuid()).mid(16), firstStored);
     QCOMPARE(rgba(doc->background()->pixmap.toImage()), firstPixels);
+}
+
+void TestDocumentStored::setAsideBytesReadBackTheSame_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::newRow("photo") << testpictures::photoImage(640, 400);
+    QTest::newRow("screenshot") << testpictures::screenshotImage(640, 400);
+    QTest::newRow("translucent") << translucentPicture(300, 200);
+}
+
+void TestDocumentStored::setAsideBytesReadBackTheSame()
+{
+    QFETCH(QImage, picture);
+    QVERIFY(ensureDataFolder());
+    const QString folder = dataFolderPath();
+    const int open = unnamedFilesIn(folder);
+    const QByteArray expected = encodeStoredPicture(picture);
+    {
+        StoredPicture stored(picture);
+        const QByteArray first = stored.bytes();
+        QCOMPARE(first, expected);
+        QCOMPARE(unnamedFilesIn(folder), open + 1);
+        // Read back from the file rather than held: a buffer of its own.
+        const QByteArray again = stored.bytes();
+        QVERIFY(again.constData() != first.constData());
+        QCOMPARE(again, expected);
+        QCOMPARE(stored.bytes(), expected);
+    }
+    QCOMPARE(unnamedFilesIn(folder), open);
+}
+
+void TestDocumentStored::bytesReadFromAFileAreSetAsideToo()
+{
+    QVERIFY(ensureDataFolder());
+    const QString folder = dataFolderPath();
+    const int open = unnamedFilesIn(folder);
+    const QImage picture = testpictures::photoImage(400, 300);
+    const QByteArray kept = encodeStoredPicture(picture);
+    std::shared_ptr<StoredPicture> stored = StoredPicture::fromBytes(kept, picture);
+    QVERIFY(stored->isEncoded());
+    QCOMPARE(unnamedFilesIn(folder), open + 1);
+    const QByteArray back = stored->bytes();
+    QVERIFY(back.constData() != kept.constData());
+    QCOMPARE(back, kept);
+    stored.reset();
+    QCOMPARE(unnamedFilesIn(folder), open);
+}
+
+void TestDocumentStored::savedAfterSettingAsideIsTheSame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPixmap>("background");
+    QTest::newRow("jpeg, photo") << "doc.jpg" << testpictures::photo(400, 300);
+    QTest::newRow("png, screenshot") << "doc.png" << testpictures::screenshot(400, 300);
+}
+
+void TestDocumentStored::savedAfterSettingAsideIsTheSame()
+{
+    QFETCH(QString, name);
+    QFETCH(QPixmap, background);
+    QVERIFY(ensureDataFolder());
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first-" + name);
+    const QString second = dir.filePath("second-" + name);
+    // The first save encodes and sets the stored form aside, the second
+    // reads it back.
+    QVERIFY(saveTwice(background, first, second));
+    compareSaved(readBack(first), readBack(second));
+    QCOMPARE(readBack(second).stored, encodeStoredPicture(background.toImage()));
+}
+
+void TestDocumentStored::savesWhereNothingCanBeSetAside_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<bool>("tempTakesIt");
+    QTest::newRow("both folders read-only") << false << false;
+    QTest::newRow("both folders full") << true << false;
+    QTest::newRow("data folder read-only") << false << true;
+    QTest::newRow("data folder full") << true << true;
+}
+
+void TestDocumentStored::savesWhereNothingCanBeSetAside()
+{
+    QFETCH(bool, full);
+    QFETCH(bool, tempTakesIt);
+    if (!PrivateMount::available())
+        QSKIP(PrivateMount::unavailableReason());
+    QVERIFY(ensureDataFolder());
+    const QString dataFolder = QDir(dataFolderPath()).canonicalPath();
+    QTemporaryDir dir;
+    const QString temp = dir.filePath("temp");
+    QVERIFY(QDir().mkpath(temp));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QPixmap background = testpictures::photo(400, 300);
+    const QImage picture = background.toImage();
+    // Made where setting aside works, to compare with.
+    QVERIFY(saveTwice(background, dir.filePath("plain-1.jpg"), dir.filePath("plain-2.jpg")));
+    const SavedDocument plain = readBack(dir.filePath("plain-1.jpg"));
+    const int openInData = unnamedFilesIn(dataFolder);
+    const int openInTemp = unnamedFilesIn(temp);
+
+    QStringList failing{dataFolder};
+    if (!tempTakesIt)
+        failing << temp;
+    std::vector<std::unique_ptr<PrivateMount>> mounts;
+    for (const QString& folder : failing) {
+        mounts.emplace_back(full ? PrivateMount::smallDisk(folder, 64) : PrivateMount::readOnly(folder));
+        QVERIFY(mounts.back());
+        if (full)
+            QVERIFY(mounts.back()->fill());
+    }
+    {
+        StoredPicture stored(picture);
+        QCOMPARE(stored.bytes(), encodeStoredPicture(picture));
+        QCOMPARE(unnamedFilesIn(dataFolder), openInData);
+        QCOMPARE(unnamedFilesIn(temp), openInTemp + (tempTakesIt ? 1 : 0));
+        QCOMPARE(stored.bytes(), encodeStoredPicture(picture));
+    }
+    const QString first = dir.filePath("first.jpg");
+    const QString second = dir.filePath("second.jpg");
+    QVERIFY(saveTwice(background, first, second));
+    mounts.clear();
+    qputenv("TMPDIR", oldTemp);
+    // The same document saved twice, and the same bytes as where the stored
+    // form could be set aside (the marks' identifiers aside).
+    const SavedDocument once = readBack(first);
+    compareSaved(once, readBack(second));
+    QCOMPARE(once.stored, plain.stored);
+    QCOMPARE(once.rendered, plain.rendered);
+    QCOMPARE(once.size, plain.size);
 }
 
 QTEST_MAIN(TestDocumentStored)
