@@ -84,6 +84,7 @@ void LImage::setColor(const QColor& color)
 void LImage::setPixmap(const QPixmap& picture)
 {
     pixmap = picture;
+    letGoOfOldStoredPicture();
     if (pixmapItem) {
         pixmapItem->setPixmap(pixmap);
         return;
@@ -109,6 +110,7 @@ void LImage::rebuildGeometry()
 void LImage::setPixmapInFrame(const QPixmap& picture, const QRectF& rect)
 {
     pixmap = picture;
+    letGoOfOldStoredPicture();
     frame = rect;
     if (!pixmapItem) {
         pixmapItem = new QGraphicsPixmapItem;
@@ -231,6 +233,13 @@ std::shared_ptr<StoredPicture> LImage::storedPicture()
         m_storedKey = pixmap.cacheKey();
     }
     return m_stored;
+}
+
+void LImage::letGoOfOldStoredPicture()
+{
+    // The old stored form may hold the old picture, to encode it again.
+    if (m_stored && pixmap.cacheKey() != m_storedKey)
+        m_stored.reset();
 }
 
 void LImage::keepStoredPicture(const QByteArray& bytes)

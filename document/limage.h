@@ -50,6 +50,7 @@ public:
 
 private:
     explicit LImage(const QRectF& frame);
+    void letGoOfOldStoredPicture();
 
     QGraphicsPixmapItem* pixmapItem = nullptr;
     std::shared_ptr<StoredPicture> m_stored;
