@@ -7,10 +7,11 @@
 void giveFreedBigBuffersBack()
 {
 #if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
-    // A fixed threshold also stops the raising. Anything from a quarter of a
-    // MiB up gets pages of its own, unmapped when freed; smaller blocks stay
-    // in the heap, whose free top goes back past the same size.
-    const int bigBuffer = 256 * 1024;
+    // A fixed threshold also stops the raising. Buffers from 2 MiB up (a
+    // picture, its encodings) get pages of their own, unmapped when freed;
+    // the many smaller ones a paint makes and frees again stay in the heap,
+    // where reusing them costs no page faults.
+    const int bigBuffer = 2 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, bigBuffer);
     mallopt(M_TRIM_THRESHOLD, bigBuffer);
 #endif

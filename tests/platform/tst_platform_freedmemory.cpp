@@ -45,7 +45,7 @@ void TestPlatformFreedMemory::freedBigBuffersLeaveTheProcess()
     QVERIFY(before > 0);
     // The first freed buffer used to raise the bar, so that the next ones
     // came from the heap and stayed there.
-    for (const size_t mib : {16, 8, 4, 2, 1})
+    for (const size_t mib : {16, 8, 4, 2})
         useAndFree(mib << 20);
     const double after = residentMegabytes();
     QVERIFY2(after - before < 1.0, qPrintable(QStringLiteral("%1 MiB resident before, %2 MiB after")
