@@ -109,6 +109,7 @@ class TestDocumentStored : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init() { AppSettings::resetForTesting(); }
     void renderedPictureIsLossless_data();
     void renderedPictureIsLossless();
@@ -121,7 +122,22 @@ private slots:
     void savedAfterSettingAsideIsTheSame();
     void savesWhereNothingCanBeSetAside_data();
     void savesWhereNothingCanBeSetAside();
+
+private:
+    std::unique_ptr<PrivateMount> m_dataDisk;
 };
+
+void TestDocumentStored::initTestCase()
+{
+    // The data folder on a disk of its own that takes files without a name,
+    // whatever the disk under the test's folders.
+    QVERIFY(ensureDataFolder());
+    if (PrivateMount::available()) {
+        m_dataDisk.reset(PrivateMount::smallDisk(dataFolderPath(), 64 * 1024));
+        QVERIFY(m_dataDisk);
+        QVERIFY(ensureDataFolder());
+    }
+}
 
 void TestDocumentStored::renderedPictureIsLossless_data()
 {
@@ -305,8 +321,20 @@ void TestDocumentStored::savesWhereNothingCanBeSetAside()
     QTemporaryDir dir;
     const QString temp = dir.filePath("temp");
     QVERIFY(QDir().mkpath(temp));
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp));
+    std::vector<std::unique_ptr<PrivateMount>> mounts;
+    if (tempTakesIt) {
+        mounts.emplace_back(PrivateMount::smallDisk(temp, 64 * 1024));
+        QVERIFY(mounts.back());
+    }
+    struct TempFolder
+    {
+        explicit TempFolder(const QString& path) : old(qgetenv("TMPDIR"))
+        {
+            qputenv("TMPDIR", QFile::encodeName(path));
+        }
+        ~TempFolder() { qputenv("TMPDIR", old); }
+        const QByteArray old;
+    } tempFolder(temp);
     const QPixmap background = testpictures::photo(400, 300);
     const QImage picture = background.toImage();
     // Made where setting aside works, to compare with.
@@ -318,7 +346,6 @@ void TestDocumentStored::savesWhereNothingCanBeSetAside()
     QStringList failing{dataFolder};
     if (!tempTakesIt)
         failing << temp;
-    std::vector<std::unique_ptr<PrivateMount>> mounts;
     for (const QString& folder : failing) {
         mounts.emplace_back(full ? PrivateMount::smallDisk(folder, 64) : PrivateMount::readOnly(folder));
         QVERIFY(mounts.back());
@@ -336,7 +363,6 @@ void TestDocumentStored::savesWhereNothingCanBeSetAside()
     const QString second = dir.filePath("second.jpg");
     QVERIFY(saveTwice(background, first, second));
     mounts.clear();
-    qputenv("TMPDIR", oldTemp);
     // The same document saved twice, and the same bytes as where the stored
     // form could be set aside (the marks' identifiers aside).
     const SavedDocument once = readBack(first);
