@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +29,12 @@ QByteArray encodeStoredPicture(const QImage& image)
 }
 
 namespace {
+
+// Each set-aside picture holds a descriptor: a document of many pasted
+// pictures keeps the rest in memory rather than leave the program none to
+// open files and connections with.
+const int kMostSetAside = 64;
+std::atomic<int> g_setAside {0};
 
 // A file without a name in the folder, open for this process alone: no
 // other process can reach, change or swap it, so what is read back is what
@@ -66,8 +73,16 @@ StoredPicture::StoredPicture(const QImage& image) : m_image(image)
 
 StoredPicture::~StoredPicture()
 {
-    if (m_file >= 0)
-        ::close(m_file);
+    closeFile();
+}
+
+void StoredPicture::closeFile()
+{
+    if (m_file < 0)
+        return;
+    ::close(m_file);
+    m_file = -1;
+    --g_setAside;
 }
 
 std::shared_ptr<StoredPicture> StoredPicture::fromBytes(const QByteArray& bytes, const QImage& image)
@@ -112,8 +127,7 @@ QByteArray StoredPicture::bytes()
     }
     // The file failed us: the bytes come again from the picture, and stay in
     // memory from now on.
-    ::close(m_file);
-    m_file = -1;
+    closeFile();
     if (!m_image.isNull())
         m_bytes = encodeStoredPicture(m_image);
     m_image = QImage();
@@ -124,6 +138,10 @@ void StoredPicture::setAside()
 {
     if (m_file >= 0 || m_bytes.isEmpty())
         return;
+    if (++g_setAside > kMostSetAside) {
+        --g_setAside;
+        return;
+    }
     for (const QString& folder : {dataFolderPath(), QDir::tempPath()}) {
         const int fd = unnamedFileIn(folder);
         if (fd < 0)
@@ -138,6 +156,7 @@ void StoredPicture::setAside()
         // Full, most likely: the next folder may have room.
         ::close(fd);
     }
+    --g_setAside;
 }
 
 QByteArray StoredPicture::readBack() const

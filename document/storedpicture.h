@@ -42,6 +42,7 @@ private:
     StoredPicture() = default;
     // With m_mutex held.
     void setAside();
+    void closeFile();
     QByteArray readBack() const;
     void letGoOfUnsharedPicture();
 

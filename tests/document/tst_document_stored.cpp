@@ -118,6 +118,7 @@ private slots:
     void setAsideBytesReadBackTheSame_data();
     void setAsideBytesReadBackTheSame();
     void bytesReadFromAFileAreSetAsideToo();
+    void manyPicturesLeaveDescriptorsFree();
     void savedAfterSettingAsideIsTheSame_data();
     void savedAfterSettingAsideIsTheSame();
     void savesWhereNothingCanBeSetAside_data();
@@ -275,6 +276,34 @@ void TestDocumentStored::bytesReadFromAFileAreSetAsideToo()
     QCOMPARE(back, kept);
     stored.reset();
     QCOMPARE(unnamedFilesIn(folder), open);
+}
+
+void TestDocumentStored::manyPicturesLeaveDescriptorsFree()
+{
+    // A document of hundreds of pasted pictures: past a bound the stored
+    // forms stay in memory, and each still gives its own bytes.
+    QVERIFY(ensureDataFolder());
+    const QString folder = dataFolderPath();
+    const int open = unnamedFilesIn(folder);
+    std::vector<std::unique_ptr<StoredPicture>> pictures;
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 300; ++i) {
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i % 360, 200, 100 + i % 150));
+        expected.push_back(encodeStoredPicture(picture));
+        pictures.push_back(std::make_unique<StoredPicture>(picture));
+        QCOMPARE(pictures.back()->bytes(), expected.back());
+    }
+    const int held = unnamedFilesIn(folder) - open;
+    QVERIFY2(held > 0 && held <= 64, qPrintable(QString::number(held)));
+    for (size_t i = 0; i < pictures.size(); ++i)
+        QCOMPARE(pictures[i]->bytes(), expected[i]);
+    pictures.clear();
+    QCOMPARE(unnamedFilesIn(folder), open);
+    // The bound is counted down again: a new picture is set aside.
+    StoredPicture later(testpictures::photoImage(64, 48));
+    later.bytes();
+    QCOMPARE(unnamedFilesIn(folder), open + 1);
 }
 
 void TestDocumentStored::savedAfterSettingAsideIsTheSame_data()
