@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 
 #include "autosavebench.h"
+#include "platform/freedmemory.h"
 
 using namespace autosavebench;
 
@@ -138,6 +139,8 @@ bool briefRun(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // As the program's own main does.
+    giveFreedBigBuffersBack();
     QTemporaryDir home;
     quietPrivateFolders(home.path());
     QApplication app(argc, argv);
