@@ -68,6 +68,8 @@ public:
     std::shared_ptr<DFileWrite> beginSave();
     // The same with the picture the file shows drawn by the caller.
     std::shared_ptr<DFileWrite> beginSave(const QImage& rendered);
+    // The same with nothing taken yet: the caller puts in the content.
+    std::shared_ptr<DFileWrite> beginEmptySave();
     bool finishSave(const DFileWrite& write);
     // A small picture of what the file shows, previewHeight pixels high,
     // from the picture a save was begun with (null before one): the record
