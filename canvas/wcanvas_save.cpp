@@ -158,11 +158,12 @@ bool WCanvas::beginAutosave()
             doc->saved = true;
     }, this);
     const std::weak_ptr<SaveInProgress> watch = job;
+    // The picture is begun in a turn of its own.
     connect(job->tree, &SteppedTree::done, this, [this, watch] {
         const std::shared_ptr<SaveInProgress> taken = watch.lock();
-        if (taken && taken == saving && !taken->encoding)
+        if (taken && taken == saving && taken->tree)
             beginPicture(taken);
-    });
+    }, Qt::QueuedConnection);
     job->tree->start();
     return true;
 }
@@ -236,9 +237,11 @@ void WCanvas::takeAndDrawNow(const std::shared_ptr<SaveInProgress> &job)
 {
     if (job->encoding)
         return;
-    // Each one's done() begins the next part.
-    if (job->tree)
+    if (job->tree) {
         job->tree->finishNow();
+        beginPicture(job);
+    }
+    // Its done() begins the write.
     if (job->picture && !job->encoding)
         job->picture->finishNow();
     if (!job->encoding)
