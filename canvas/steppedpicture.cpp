@@ -18,8 +18,14 @@
 
 namespace {
 
-// Rows of the picture filled, or of a large mark drawn, in one go.
-const int kBandRows = 256;
+// Pixels of the picture filled, or of a large mark drawn, in one go: a
+// band of rows of about this many, however wide the picture.
+const qint64 kBandPixels = 1 << 20;
+
+int bandRows(int width)
+{
+    return int(qBound<qint64>(16, kBandPixels / qMax(1, width), 256));
+}
 // A mark reaching over more pixels than this is drawn in bands.
 const qint64 kLargeItemPixels = 2000000;
 
@@ -198,7 +204,7 @@ void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &cloc
     // The white ground and a mark as large as the picture (the background)
     // are drawn a band of rows at a time.
     while (filledRows < image.height() && timeLeft()) {
-        const QRect band(0, filledRows, image.width(), qMin(kBandRows, image.height() - filledRows));
+        const QRect band(0, filledRows, image.width(), qMin(bandRows(image.width()), image.height() - filledRows));
         painter.fillRect(band, Qt::white);
         filledRows = band.bottom() + 1;
     }
@@ -216,7 +222,7 @@ void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &cloc
                                  : QRect();
         if (item && qint64(reach.width()) * reach.height() > kLargeItemPixels) {
             const int top = qMax(reach.top(), itemRows);
-            const QRect band(reach.left(), top, reach.width(), qMin(kBandRows, reach.bottom() + 1 - top));
+            const QRect band(reach.left(), top, reach.width(), qMin(bandRows(reach.width()), reach.bottom() + 1 - top));
             painter.save();
             painter.setClipRect(band);
             drawItem(painter, item);

@@ -294,7 +294,12 @@ void WCanvas::recordSave(SaveInProgress &job)
         }
         return;
     }
+    // A full-size picture the record held is let go on a worker: freeing
+    // some hundred megabytes takes the time of a frame or more.
+    QImage held = job.previous ? job.previous->takeHeldPicture() : QImage();
     delete job.previous;
+    if (!held.isNull())
+        QThreadPool::globalInstance()->start([picture = std::move(held)]() mutable { picture = QImage(); });
     if (autosaveFailing) {
         autosaveFailing = false;
         emit autosaveRecovered();

@@ -295,6 +295,14 @@ void DFileDocument::setPixmap(const QPixmap& pixmap)
     m_picture = copy;
 }
 
+QImage DFileDocument::takeHeldPicture()
+{
+    const QImage held = m_picture ? m_picture->toImage() : QImage();
+    delete m_picture;
+    m_picture = nullptr;
+    return held;
+}
+
 const QString& DFileDocument::title() const
 {
     return m_title;

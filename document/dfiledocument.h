@@ -50,6 +50,9 @@ public:
     void loadFile(const QString& path);
     QPixmap* pixmap();
     void setPixmap(const QPixmap& pixmap);
+    // The full-size picture held, if any, taken out (its pixels shared, not
+    // copied), so that the caller can let it go where that holds up nothing.
+    QImage takeHeldPicture();
     const QString& title() const;
     void setTitle(const QString& title);
     const QString& path() const;
