@@ -29,8 +29,6 @@ TypedTextForWriting::TypedTextForWriting(DElement *element)
 
 void TypedTextForWriting::take(DElement *element)
 {
-    if (!isTextKind(element->kind))
-        return;
     auto *text = qobject_cast<LText *>(element);
     BxGraphicsTextItem *editor = text ? text->openedEditor() : nullptr;
     if (!editor || !editor->isVisible())

@@ -139,6 +139,7 @@ bool WCanvas::beginAutosave()
         job->write = std::make_shared<DFileWrite>();
         job->write->path = newPath;
         job->write->error = job->attempt->errorString();
+        job->encoding = true;
         job->writing->set_value();
         return true;
     }
