@@ -5,7 +5,6 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -57,7 +56,7 @@ const SteppedPicture::MarkItem *SteppedPicture::markOf(const std::vector<MarkIte
 }
 
 SteppedPicture::SteppedPicture(QGraphicsScene *scene_, DBrovix *document_, QObject *parent)
-    : QObject(parent)
+    : SteppedWork(parent)
     , scene(scene_)
     , document(document_)
 {
@@ -139,17 +138,6 @@ void SteppedPicture::finishNow()
     changed = QRegion();
     settled = true;
     step();
-}
-
-void SteppedPicture::schedule()
-{
-    if (scheduled || finished)
-        return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (scheduled)
-            step();
-    });
 }
 
 void SteppedPicture::step()

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "canvas/steppedwork.h"
+
 class CachedLookEffect;
 class DBrovix;
 class DElement;
@@ -24,7 +26,7 @@ class QPainter;
 // scene stacks them, each once; what changes in the scene meanwhile is drawn
 // again where it changed. done() comes once the whole picture shows the
 // scene as it is.
-class SteppedPicture : public QObject
+class SteppedPicture : public SteppedWork
 {
     Q_OBJECT
 public:
@@ -68,8 +70,7 @@ private:
     static const MarkItem *markOf(const std::vector<MarkItem> &marks, QGraphicsItem *item);
 
     void putInOrder();
-    void schedule();
-    void step();
+    void step() override;
     void drawNext(qint64 untilNanoseconds, const class QElapsedTimer &clock);
     void drawAgain(const QRegion &area, const std::vector<MarkItem> &marks);
     void drawItem(QPainter &painter, QGraphicsItem *item);
@@ -90,9 +91,7 @@ private:
     int filledRows = 0;
     int itemRows = 0;
     QRegion changed;
-    bool scheduled = false;
     // No change has come in since the last step drew: a change made before
     // that step is reported before the turn after it.
     bool settled = false;
-    bool finished = false;
 };

@@ -1,7 +1,6 @@
 #include "canvas/steppedtree.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include "document/aundostack.h"
 #include "document/dbrovix.h"
@@ -53,7 +52,7 @@ TypedTextForWriting::~TypedTextForWriting()
 
 SteppedTree::SteppedTree(DBrovix *document_, AUndoStack *undo, std::function<void()> beginRound_,
                          QObject *parent)
-    : QObject(parent)
+    : SteppedWork(parent)
     , document(document_)
     , roundBegins(std::move(beginRound_))
 {
@@ -135,17 +134,6 @@ void SteppedTree::step()
     }
     takeMarks(qint64(stepMilliseconds) * 1000000);
     schedule();
-}
-
-void SteppedTree::schedule()
-{
-    if (scheduled || finished)
-        return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (scheduled)
-            step();
-    });
 }
 
 void SteppedTree::finish()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "canvas/steppedwork.h"
 #include "document/dfilecontent.h"
 
 class AUndoStack;
@@ -44,7 +45,7 @@ private:
 // a change of its list of marks, an undo or redo) takes them again from the
 // first, and after a few such rounds all at once. done() comes when the
 // content is taken, or when the document went meanwhile.
-class SteppedTree : public QObject
+class SteppedTree : public SteppedWork
 {
     Q_OBJECT
 public:
@@ -78,8 +79,7 @@ private:
     bool changedSinceRoundBegan() const;
     // Takes marks until the time is up (all of them for a negative time).
     void takeMarks(qint64 untilNanoseconds);
-    void step();
-    void schedule();
+    void step() override;
     void finish();
 
     QPointer<DBrovix> document;
@@ -94,6 +94,4 @@ private:
     int rounds = 0;
     bool undone = false;
     bool typingSeen = false;
-    bool scheduled = false;
-    bool finished = false;
 };
