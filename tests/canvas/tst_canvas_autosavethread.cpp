@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include "canvas/tools/ttext.h"
 #include "document/actedit.h"
@@ -218,6 +219,7 @@ private slots:
     void textTypedWhileMarksAreTakenIsWrittenAsTyped();
     void documentReplacedWhileMarksAreTaken();
     void pageLeftWhileMarksAreTaken();
+    void changesOnEveryTurnStillLetTheSaveFinish();
 };
 
 void TstAutosaveThread::init()
@@ -634,6 +636,45 @@ void TstAutosaveThread::pageLeftWhileMarksAreTaken()
     delete doc->fileDocument;
     QTest::qWait(50);
     QCOMPARE(documentFiles(), QStringList{ QFileInfo(path).fileName() });
+}
+
+// A document that changes on every turn of the event loop while its marks
+// are taken: the save still ends, after a few rounds, with one state of it.
+void TstAutosaveThread::changesOnEveryTurnStillLetTheSaveFinish()
+{
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    DElement *first = p.doc->elements.at(1);
+    DElement *last = p.doc->elements.last();
+    first->setColor(QColor(0, 0, 200));
+    last->setColor(QColor(200, 0, 0));
+    const QPointF apart = last->boundingRect().center() - first->boundingRect().center();
+    QTimer moving;
+    connect(&moving, &QTimer::timeout, [&] {
+        first->translate(QPointF(0, 1));
+        last->translate(QPointF(0, 1));
+        p.doc->markDirty();
+    });
+    moving.start(0);
+    p.page.autosaveInBackground();
+    QVERIFY(p.page.isTakingDocument());
+    QVERIFY(QTest::qWaitFor([&] { return !p.page.isWritingDocument(); }, 30000));
+    moving.stop();
+    DFileDocument file(p.doc->fileDocument->path());
+    QVERIFY(file.document());
+    QPointF blue, red;
+    int marks = 0;
+    for (DElement *e : file.document()->elements) {
+        if (e->kind == ekImage)
+            continue;
+        ++marks;
+        if (e->strokeColor == QColor(0, 0, 200))
+            blue = e->boundingRect().center();
+        else if (e->strokeColor == QColor(200, 0, 0))
+            red = e->boundingRect().center();
+    }
+    QCOMPARE(marks, kManyMarks);
+    QCOMPARE(red - blue, apart);
 }
 
 QTEST_MAIN(TstAutosaveThread)
