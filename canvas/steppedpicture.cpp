@@ -5,7 +5,10 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
-#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "document/dbrovix.h"
 #include "document/delement.h"
@@ -14,28 +17,46 @@
 
 namespace {
 
-// Rows of the picture filled, or of a large mark drawn, in one go.
-const int kBandRows = 256;
+// Pixels of the picture filled, or of a large mark drawn, in one go: a
+// band of rows of about this many, however wide the picture.
+const qint64 kBandPixels = 1 << 20;
+
+int bandRows(int width)
+{
+    return int(qBound<qint64>(16, kBandPixels / qMax(1, width), 256));
+}
 // A mark reaching over more pixels than this is drawn in bands.
 const qint64 kLargeItemPixels = 2000000;
 
-// Every item of the document's marks, with the element it belongs to and
-// its place among that element's items.
-QHash<QGraphicsItem *, QPair<DElement *, int>> itemsOfMarks(const DBrovix *document)
+} // namespace
+
+bool SteppedPicture::MarkItem::operator<(const MarkItem &other) const
 {
-    QHash<QGraphicsItem *, QPair<DElement *, int>> marks;
+    return std::less<QGraphicsItem *>()(item, other.item);
+}
+
+// Every item of the document's marks, ordered to be looked up by item.
+std::vector<SteppedPicture::MarkItem> SteppedPicture::itemsOfMarks(const DBrovix *document)
+{
+    std::vector<MarkItem> marks;
+    marks.reserve(size_t(document->elements.size()) * 2);
     for (DElement *element : qAsConst(document->elements)) {
         const QList<QGraphicsItem *> items = element->items();
         for (int i = 0; i < items.size(); ++i)
-            marks.insert(items.at(i), { element, i });
+            marks.push_back({ items.at(i), element, i });
     }
+    std::sort(marks.begin(), marks.end());
     return marks;
 }
 
-} // namespace
+const SteppedPicture::MarkItem *SteppedPicture::markOf(const std::vector<MarkItem> &marks, QGraphicsItem *item)
+{
+    const auto found = std::lower_bound(marks.begin(), marks.end(), MarkItem{ item, nullptr, 0 });
+    return found != marks.end() && found->item == item ? &*found : nullptr;
+}
 
 SteppedPicture::SteppedPicture(QGraphicsScene *scene_, DBrovix *document_, QObject *parent)
-    : QObject(parent)
+    : SteppedWork(parent)
     , scene(scene_)
     , document(document_)
 {
@@ -55,18 +76,45 @@ bool SteppedPicture::start()
         return false;
     toImage = QTransform::fromScale(size.width() / bounds.width(), size.height() / bounds.height());
     toImage.translate(-bounds.x(), -bounds.y());
-    // Only the document's own marks, in the order the scene stacks them:
-    // the tools' frames, handles and bands are not part of the picture.
-    const QHash<QGraphicsItem *, QPair<DElement *, int>> marks = itemsOfMarks(document);
-    const QList<QGraphicsItem *> stacked = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : stacked) {
-        const auto found = marks.constFind(item);
-        if (found != marks.constEnd())
-            order.append({ found->first, found->second });
-    }
+    // The marks are put in order in a turn of their own: each half costs
+    // some milliseconds with thousands of them.
+    marksAtStart = itemsOfMarks(document);
+    elementsAtStart = document->elements;
+    ordered = false;
     connect(scene, &QGraphicsScene::changed, this, &SteppedPicture::sceneChanged);
     schedule();
     return true;
+}
+
+void SteppedPicture::putInOrder()
+{
+    ordered = true;
+    std::vector<MarkItem> marks;
+    marks.swap(marksAtStart);
+    if (!scene || !document) {
+        elementsAtStart.clear();
+        return;
+    }
+    // The items found are only compared with the scene's, never touched;
+    // but a mark that went meanwhile may have left its element's place.
+    if (!elementsAtStart.isSharedWith(document->elements))
+        marks = itemsOfMarks(document);
+    elementsAtStart.clear();
+    // Only the document's own marks, in the order the scene stacks them:
+    // the tools' frames, handles and bands are not part of the picture.
+    const QList<QGraphicsItem *> stacked = scene->items(Qt::AscendingOrder);
+    order.reserve(int(marks.size()));
+    DElement *last = nullptr;
+    QPointer<DElement> guard;
+    for (QGraphicsItem *item : stacked) {
+        if (const MarkItem *found = markOf(marks, item)) {
+            if (found->element != last) {
+                last = found->element;
+                guard = last;
+            }
+            order.append({ guard, found->index });
+        }
+    }
 }
 
 QImage SteppedPicture::takePicture()
@@ -80,25 +128,16 @@ void SteppedPicture::finishNow()
 {
     if (finished)
         return;
+    if (!ordered)
+        putInOrder();
     QElapsedTimer clock;
     clock.start();
     drawNext(-1, clock);
-    if (!changed.isEmpty())
-        drawAgain(changed);
+    if (!changed.isEmpty() && document)
+        drawAgain(changed, itemsOfMarks(document));
     changed = QRegion();
     settled = true;
     step();
-}
-
-void SteppedPicture::schedule()
-{
-    if (scheduled || finished)
-        return;
-    scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (scheduled)
-            step();
-    });
 }
 
 void SteppedPicture::step()
@@ -106,6 +145,11 @@ void SteppedPicture::step()
     scheduled = false;
     if (finished)
         return;
+    if (!ordered) {
+        putInOrder();
+        schedule();
+        return;
+    }
     if (!scene || !document) {
         image = QImage();
         order.clear();
@@ -116,10 +160,13 @@ void SteppedPicture::step()
     const qint64 budget = qint64(stepMilliseconds) * 1000000;
     drawNext(budget, clock);
     // What changed after it was drawn, a part at a time.
+    std::vector<MarkItem> marks;
     while (filledRows >= image.height() && next >= order.size() && !changed.isEmpty() && clock.nsecsElapsed() < budget) {
+        if (marks.empty())
+            marks = itemsOfMarks(document);
         const QRect box = changed.boundingRect();
         const QRect part(box.left(), box.top(), box.width(), qMax(16, qMin(box.height(), 256)));
-        drawAgain(changed.intersected(part));
+        drawAgain(changed.intersected(part), marks);
         changed -= part;
     }
     const bool left = filledRows < image.height() || next < order.size() || !changed.isEmpty();
@@ -145,7 +192,7 @@ void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &cloc
     // The white ground and a mark as large as the picture (the background)
     // are drawn a band of rows at a time.
     while (filledRows < image.height() && timeLeft()) {
-        const QRect band(0, filledRows, image.width(), qMin(kBandRows, image.height() - filledRows));
+        const QRect band(0, filledRows, image.width(), qMin(bandRows(image.width()), image.height() - filledRows));
         painter.fillRect(band, Qt::white);
         filledRows = band.bottom() + 1;
     }
@@ -163,7 +210,7 @@ void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &cloc
                                  : QRect();
         if (item && qint64(reach.width()) * reach.height() > kLargeItemPixels) {
             const int top = qMax(reach.top(), itemRows);
-            const QRect band(reach.left(), top, reach.width(), qMin(kBandRows, reach.bottom() + 1 - top));
+            const QRect band(reach.left(), top, reach.width(), qMin(bandRows(reach.width()), reach.bottom() + 1 - top));
             painter.save();
             painter.setClipRect(band);
             drawItem(painter, item);
@@ -179,11 +226,10 @@ void SteppedPicture::drawNext(qint64 untilNanoseconds, const QElapsedTimer &cloc
     }
 }
 
-void SteppedPicture::drawAgain(const QRegion &area)
+void SteppedPicture::drawAgain(const QRegion &area, const std::vector<MarkItem> &marks)
 {
     if (area.isEmpty() || image.isNull() || !scene || !document)
         return;
-    const QHash<QGraphicsItem *, QPair<DElement *, int>> marks = itemsOfMarks(document);
     const QRect box = area.boundingRect();
     const QRectF sceneArea = toImage.inverted().mapRect(QRectF(box)).adjusted(-1, -1, 1, 1);
     const QList<QGraphicsItem *> found = scene->items(sceneArea, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
@@ -192,7 +238,7 @@ void SteppedPicture::drawAgain(const QRegion &area)
     painter.fillRect(box, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
     for (QGraphicsItem *item : found) {
-        if (marks.contains(item))
+        if (markOf(marks, item))
             drawItem(painter, item);
     }
 }

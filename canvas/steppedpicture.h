@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
 #include <QTransform>
+#include <QVector>
+
+#include <vector>
+
+#include "canvas/steppedwork.h"
 
 class CachedLookEffect;
 class DBrovix;
@@ -22,7 +26,7 @@ class QPainter;
 // scene stacks them, each once; what changes in the scene meanwhile is drawn
 // again where it changed. done() comes once the whole picture shows the
 // scene as it is.
-class SteppedPicture : public QObject
+class SteppedPicture : public SteppedWork
 {
     Q_OBJECT
 public:
@@ -53,10 +57,22 @@ private:
         int index;
     };
 
-    void schedule();
-    void step();
+    // An item of a mark, with its element and its place among that
+    // element's items; ordered to be looked up by item.
+    struct MarkItem
+    {
+        QGraphicsItem *item;
+        DElement *element;
+        int index;
+        bool operator<(const MarkItem &other) const;
+    };
+    static std::vector<MarkItem> itemsOfMarks(const DBrovix *document);
+    static const MarkItem *markOf(const std::vector<MarkItem> &marks, QGraphicsItem *item);
+
+    void putInOrder();
+    void step() override;
     void drawNext(qint64 untilNanoseconds, const class QElapsedTimer &clock);
-    void drawAgain(const QRegion &area);
+    void drawAgain(const QRegion &area, const std::vector<MarkItem> &marks);
     void drawItem(QPainter &painter, QGraphicsItem *item);
     void sceneChanged(const QList<QRectF> &areas);
 
@@ -64,15 +80,18 @@ private:
     QPointer<DBrovix> document;
     QImage image;
     QTransform toImage;
-    QList<Entry> order;
+    QVector<Entry> order;
+    // The items of the marks and the document's list of them when the
+    // picture was begun, until the marks are put in order.
+    std::vector<MarkItem> marksAtStart;
+    QList<DElement *> elementsAtStart;
+    bool ordered = false;
     int next = 0;
     // Rows filled white so far, and of the large mark being drawn in bands.
     int filledRows = 0;
     int itemRows = 0;
     QRegion changed;
-    bool scheduled = false;
     // No change has come in since the last step drew: a change made before
     // that step is reported before the turn after it.
     bool settled = false;
-    bool finished = false;
 };

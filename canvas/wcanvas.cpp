@@ -245,6 +245,9 @@ void WCanvas::pageActivated(int)
 
 void WCanvas::pageLeft()
 {
+    // The scene and the tools go with the page: a save under way is
+    // finished from them first.
+    finishBackgroundSave();
     if (autosaveTimer)
         autosaveTimer->stop();
     if (canvas)

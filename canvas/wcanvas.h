@@ -75,6 +75,8 @@ public:
     QTimer *autosave() const { return autosaveTimer; }
     // A file of the autosave timer's is still being written.
     bool isWritingDocument() const { return bool(saving); }
+    // Its marks are still being taken, between events.
+    bool isTakingDocument() const;
     QLabel *dropOverlay() const { return dropLabel; }
     int loginTask() const { return pendingTask; }
     EShareMethod loginShareMethod() const { return pendingShareMethod; }
@@ -145,8 +147,8 @@ public slots:
     // save under way, if any, and records how it went.
     void beginSaveNow();
     void waitForSave();
-    // The autosave timer's save: the document's tree is taken at once, its
-    // picture drawn between events in steps of a few milliseconds, and the
+    // The autosave timer's save: the document's marks are taken, then its
+    // picture drawn, between events in steps of a few milliseconds, and the
     // file encoded and written on a worker thread and recorded when that is
     // done. A save still under way is left to go on.
     void autosaveInBackground();
@@ -229,9 +231,14 @@ private:
     bool beginAutosave();
     // Waits for the save under way, if any, and records its outcome.
     void finishBackgroundSave();
+    // The picture of a save whose marks are taken, drawn between events.
+    void beginPicture(const std::shared_ptr<SaveInProgress> &job);
     // The file of a save whose picture is drawn: encoded and written on a
     // worker.
     void beginWrite(const std::shared_ptr<SaveInProgress> &job);
+    // The rest of a save's marks and picture taken at once, and its file
+    // begun.
+    void takeAndDrawNow(const std::shared_ptr<SaveInProgress> &job);
     void finishSaveOf(const std::shared_ptr<SaveInProgress> &job);
     void recordSave(SaveInProgress &job);
 

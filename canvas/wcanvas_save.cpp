@@ -25,13 +25,12 @@
 #include "canvas/bxcanvas.h"
 #include "canvas/canvashost.h"
 #include "canvas/steppedpicture.h"
+#include "canvas/steppedtree.h"
 #include "canvas/tools/tselect.h"
 #include "dialogs/wprintpreview.h"
 #include "document/dbrovix.h"
 #include "document/dfiledocument.h"
 #include "document/imagedecode.h"
-#include "elements/bxgraphicstextitem.h"
-#include "elements/ltext.h"
 #include "chrome/vmessagebox.h"
 
 namespace {
@@ -92,55 +91,11 @@ bool saveImageAtomically(const QImage &image, const QString &path, const QByteAr
     return writeFileAtomically(path, bytes);
 }
 
-// The longest text a text mark keeps when its editor lets go.
-const int maxTypedTextLength = 256;
-
-// A text being typed holds what is typed only in its editor until the editor
-// lets go, while the picture already shows it. For as long as this lives the
-// texts carry what is typed, so that the document written has it; then they
-// go back to what they showed, as the editor's letting go sets them itself.
-class TypedTextForWriting
-{
-public:
-    explicit TypedTextForWriting(DBrovix *document)
-    {
-        for (DElement *element : qAsConst(document->elements)) {
-            auto *text = qobject_cast<LText *>(element);
-            BxGraphicsTextItem *editor = text ? text->openedEditor() : nullptr;
-            if (!editor || !editor->isVisible())
-                continue;
-            typing = true;
-            // An emptied text is dropped when its editor lets go; until
-            // then it keeps its last words.
-            const QString typed = cutText(editorPlainText(editor).trimmed(), maxTypedTextLength);
-            if (typed.isEmpty() || typed == text->text())
-                continue;
-            shown.append({ text, text->text() });
-            text->setText(typed);
-        }
-    }
-    ~TypedTextForWriting()
-    {
-        for (const auto &entry : qAsConst(shown)) {
-            if (entry.first)
-                entry.first->setText(entry.second);
-        }
-    }
-    TypedTextForWriting(const TypedTextForWriting &) = delete;
-    TypedTextForWriting &operator=(const TypedTextForWriting &) = delete;
-
-    // A text is still being typed: a later save has more to write.
-    bool typing = false;
-
-private:
-    QList<QPair<QPointer<LText>, QString>> shown;
-};
-
 } // namespace
 
-// A document file being saved: the document taken at once, its picture
-// drawn between events, then the file encoded and written on a worker
-// thread, with what is needed to record the outcome afterwards.
+// A document file being saved: the document's marks taken between events,
+// then its picture drawn between events, then the file encoded and written
+// on a worker thread, with what is needed to record the outcome afterwards.
 struct WCanvas::SaveInProgress {
     QPointer<DBrovix> document;
     // The record the document was bound to before this save (its first
@@ -150,6 +105,8 @@ struct WCanvas::SaveInProgress {
     DFileDocument *previous = nullptr;
     QPointer<DFileDocument> attempt;
     QString oldPath;
+    // Taken between events until the picture is drawn.
+    QPointer<SteppedTree> tree;
     // Drawn between events until the file is encoded.
     QPointer<SteppedPicture> picture;
     bool encoding = false;
@@ -172,14 +129,9 @@ bool WCanvas::beginAutosave()
     job->oldPath = document->hasFilePath() ? document->fileDocument->path() : QString();
     job->previous = document->fileDocument;
 
-    // Marks being dragged are written where the picture shows them.
-    if (TSelect *select = canvas->selectionTool())
-        select->applyMoveSoFar();
-    const TypedTextForWriting typed(document);
-    job->typing = typed.typing;
     document->setFileDocumentPath(newPath);
     job->attempt = document->fileDocument;
-    job->write = job->attempt->beginSave(QImage());
+    job->write = job->attempt->beginEmptySave();
     saving = job;
     if (!job->write) {
         // A path that takes no document: nothing to write, reported as a
@@ -187,16 +139,61 @@ bool WCanvas::beginAutosave()
         job->write = std::make_shared<DFileWrite>();
         job->write->path = newPath;
         job->write->error = job->attempt->errorString();
+        job->encoding = true;
         job->writing->set_value();
         return true;
     }
-    // The document as it is now is what the file will hold: a change from
-    // here on clears this again, so that the next autosave writes it.
-    document->saved = true;
 
-    // The picture is drawn between events; the file is encoded and written
-    // on a worker once it is done.
-    job->picture = new SteppedPicture(canvas->graphicsScene(), document, this);
+    // The marks are taken between events, then the picture is drawn; the
+    // file is encoded and written on a worker once both are done.
+    const QPointer<DBrovix> doc = document;
+    const QPointer<BxCanvas> view = canvas;
+    job->tree = new SteppedTree(document, canvas->undoStackOfView(), [doc, view] {
+        // Marks being dragged are written where the picture shows them.
+        if (TSelect *select = view ? view->selectionTool() : nullptr)
+            select->applyMoveSoFar();
+        // The document as it is now is what the file will hold: a change
+        // from here on clears this again, so that the next autosave writes
+        // it.
+        if (doc)
+            doc->saved = true;
+    }, this);
+    const std::weak_ptr<SaveInProgress> watch = job;
+    // The picture is begun in a turn of its own.
+    connect(job->tree, &SteppedTree::done, this, [this, watch] {
+        const std::shared_ptr<SaveInProgress> taken = watch.lock();
+        if (taken && taken == saving && taken->tree)
+            beginPicture(taken);
+    }, Qt::QueuedConnection);
+    job->tree->start();
+    return true;
+}
+
+bool WCanvas::isTakingDocument() const
+{
+    return saving && saving->tree;
+}
+
+void WCanvas::beginPicture(const std::shared_ptr<SaveInProgress> &job)
+{
+    SteppedTree *tree = job->tree;
+    job->tree = nullptr;
+    job->typing = tree->typing();
+    const bool lost = tree->isLost();
+    job->write->content = tree->takeContent();
+    // Its done() may be what runs this.
+    tree->deleteLater();
+    if (lost || !job->document) {
+        // Closed before its marks were all taken: there is no document
+        // left to write.
+        job->encoding = true;
+        job->write->error = tr("the document was closed before it was saved");
+        job->writing->set_value();
+        const std::weak_ptr<SaveInProgress> watch = job;
+        QMetaObject::invokeMethod(this, [this, watch] { finishSaveOf(watch.lock()); }, Qt::QueuedConnection);
+        return;
+    }
+    job->picture = new SteppedPicture(canvas->graphicsScene(), job->document, this);
     const std::weak_ptr<SaveInProgress> watch = job;
     connect(job->picture, &SteppedPicture::done, this, [this, watch] {
         const std::shared_ptr<SaveInProgress> drawn = watch.lock();
@@ -205,7 +202,6 @@ bool WCanvas::beginAutosave()
     });
     if (!job->picture->start())
         beginWrite(job);
-    return true;
 }
 
 void WCanvas::beginWrite(const std::shared_ptr<SaveInProgress> &job)
@@ -221,17 +217,36 @@ void WCanvas::beginWrite(const std::shared_ptr<SaveInProgress> &job)
         job->picture = nullptr;
     }
     // The worker holds no picture of the GUI thread's, only the write with
-    // its images; it encodes and compresses them.
+    // its images and values; it encodes and compresses them, and lets go
+    // of them there, where freeing them holds up no events.
     const std::weak_ptr<SaveInProgress> watch = job;
     const std::shared_ptr<DFileWrite> write = job->write;
     const std::shared_ptr<std::promise<void>> writing = job->writing;
     QThreadPool::globalInstance()->start([this, watch, write, writing] {
         write->run();
+        write->content.treeValues = QVariantMap();
+        write->content.tree = QByteArray();
+        write->content.rendered = QImage();
         // Posted before the promise is kept: the page, which waits for the
         // promise before it goes, is still there to receive it.
         QMetaObject::invokeMethod(this, [this, watch] { finishSaveOf(watch.lock()); }, Qt::QueuedConnection);
         writing->set_value();
     });
+}
+
+void WCanvas::takeAndDrawNow(const std::shared_ptr<SaveInProgress> &job)
+{
+    if (job->encoding)
+        return;
+    if (job->tree) {
+        job->tree->finishNow();
+        beginPicture(job);
+    }
+    // Its done() begins the write.
+    if (job->picture && !job->encoding)
+        job->picture->finishNow();
+    if (!job->encoding)
+        beginWrite(job);
 }
 
 void WCanvas::finishSaveOf(const std::shared_ptr<SaveInProgress> &job)
@@ -245,12 +260,9 @@ void WCanvas::finishBackgroundSave()
     if (!saving)
         return;
     const std::shared_ptr<SaveInProgress> job = saving;
-    if (job->picture && !job->encoding) {
-        // Asked for now: the rest of the picture is drawn at once.
-        job->picture->finishNow();
-        if (!job->encoding)
-            beginWrite(job);
-    }
+    // Asked for now: the rest of the marks and the picture are taken at
+    // once.
+    takeAndDrawNow(job);
     saving.reset();
     job->written.wait();
     recordSave(*job);
@@ -283,7 +295,12 @@ void WCanvas::recordSave(SaveInProgress &job)
         }
         return;
     }
+    // A full-size picture the record held is let go on a worker: freeing
+    // some hundred megabytes takes the time of a frame or more.
+    QImage held = job.previous ? job.previous->takeHeldPicture() : QImage();
     delete job.previous;
+    if (!held.isNull())
+        QThreadPool::globalInstance()->start([picture = std::move(held)]() mutable { picture = QImage(); });
     if (autosaveFailing) {
         autosaveFailing = false;
         emit autosaveRecovered();
@@ -308,9 +325,8 @@ void WCanvas::beginSaveNow()
 {
     if (!saving && !beginAutosave())
         return;
-    const std::shared_ptr<SaveInProgress> job = saving;
-    if (job && job->picture && !job->encoding)
-        job->picture->finishNow();
+    if (const std::shared_ptr<SaveInProgress> job = saving)
+        takeAndDrawNow(job);
 }
 
 void WCanvas::waitForSave()

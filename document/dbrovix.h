@@ -17,6 +17,7 @@ class ActResize;
 class DElement;
 class DFileDocument;
 struct DFileContent;
+struct DMarkNodes;
 class LImage;
 class PngChunkContainer;
 class QGraphicsItem;
@@ -51,6 +52,8 @@ public:
     bool hasBackground() const;
 
     void markDirty();
+    // Moves on with every change markDirty records.
+    quint64 revision() const { return m_revision; }
     void markSaved();
     // Writes the owner's file; false when the file could not be written.
     bool save();
@@ -97,6 +100,11 @@ public:
     QByteArray encode(const QPixmap& rendered, bool png);
     // What the file holds, taken now; its bytes may be made on any thread.
     DFileContent fileContent(const QImage& rendered);
+    // The same from the nodes of the marks taken before (writeElement), with
+    // the rest of the document as it is now.
+    DFileContent fileContentOf(DMarkNodes nodes, const QImage& rendered);
+    // A mark's node, put into the layer of its kind.
+    void writeElement(DElement* element, DMarkNodes& nodes) const;
     QByteArray encodeJpeg(const QPixmap& rendered);
     PngChunkContainer* buildPngContainer(const QPixmap& rendered);
     QByteArray backgroundResource(const QUuid& uuid) const;
@@ -105,6 +113,7 @@ public:
     QByteArray domJson(const QUuid& backgroundUuid);
     // The same as values, which can be put into words on any thread.
     QVariantMap domTree(const QUuid& backgroundUuid);
+    QVariantMap domTreeOf(DMarkNodes nodes, const QUuid& backgroundUuid);
     QVariantMap writeDom();
     void writeBackgroundLayer(QVariantList& children, const QUuid& backgroundUuid);
     void writeAnnotationLayer(QVariantList& children);

@@ -71,11 +71,31 @@ QByteArray DBrovix::domJson(const QUuid& backgroundUuid)
 
 QVariantMap DBrovix::domTree(const QUuid& backgroundUuid)
 {
+    DMarkNodes nodes;
+    for (DElement* e : qAsConst(elements))
+        writeElement(e, nodes);
+    return domTreeOf(std::move(nodes), backgroundUuid);
+}
+
+void DBrovix::writeElement(DElement* e, DMarkNodes& nodes) const
+{
+    if (isAnnotationKind(e->kind))
+        e->write(nodes.annotation);
+    else if (isTextKind(e->kind) || isStampKind(e->kind))
+        e->write(nodes.text);
+}
+
+QVariantMap DBrovix::domTreeOf(DMarkNodes nodes, const QUuid& backgroundUuid)
+{
     QVariantMap root = writeDom();
     QVariantList children;
     writeBackgroundLayer(children, backgroundUuid);
-    writeAnnotationLayer(children);
-    writeTextLayer(children);
+    // A mark that cannot be written (non-finite geometry) writes no node; a
+    // layer left with none is not written either.
+    if (!nodes.annotation.isEmpty())
+        makeDomLayer(children, nodes.annotation, QStringLiteral("__annotation__"));
+    if (!nodes.text.isEmpty())
+        makeDomLayer(children, nodes.text, QStringLiteral("__text__"));
     root.insert(kChildren, children);
     return root;
 }
@@ -128,26 +148,24 @@ void DBrovix::writeBackgroundLayer(QVariantList& children, const QUuid& backgrou
 
 void DBrovix::writeAnnotationLayer(QVariantList& children)
 {
-    QVariantList nodes;
+    DMarkNodes nodes;
     for (DElement* e : qAsConst(elements)) {
         if (isAnnotationKind(e->kind))
-            e->write(nodes);
+            writeElement(e, nodes);
     }
-    // A mark that cannot be written (non-finite geometry) writes no node; a
-    // layer left with none is not written either.
-    if (!nodes.isEmpty())
-        makeDomLayer(children, nodes, QStringLiteral("__annotation__"));
+    if (!nodes.annotation.isEmpty())
+        makeDomLayer(children, nodes.annotation, QStringLiteral("__annotation__"));
 }
 
 void DBrovix::writeTextLayer(QVariantList& children)
 {
-    QVariantList nodes;
+    DMarkNodes nodes;
     for (DElement* e : qAsConst(elements)) {
-        if (isTextKind(e->kind) || isStampKind(e->kind))
-            e->write(nodes);
+        if (!isAnnotationKind(e->kind))
+            writeElement(e, nodes);
     }
-    if (!nodes.isEmpty())
-        makeDomLayer(children, nodes, QStringLiteral("__text__"));
+    if (!nodes.text.isEmpty())
+        makeDomLayer(children, nodes.text, QStringLiteral("__text__"));
 }
 
 bool DBrovix::readDomChunk(const PngChunkContainer& container, QUuid& uuid)
@@ -450,6 +468,14 @@ bool DBrovix::readChunks(const QByteArray& block)
 
 DFileContent DBrovix::fileContent(const QImage& rendered)
 {
+    DMarkNodes nodes;
+    for (DElement* e : qAsConst(elements))
+        writeElement(e, nodes);
+    return fileContentOf(std::move(nodes), rendered);
+}
+
+DFileContent DBrovix::fileContentOf(DMarkNodes nodes, const QImage& rendered)
+{
     DFileContent content;
     if (m_background) {
         content.backgroundUuid = QUuid::createUuid();
@@ -457,7 +483,7 @@ DFileContent DBrovix::fileContent(const QImage& rendered)
     }
     content.rendered = rendered;
     // Put into words where the file is made: only the values are taken here.
-    content.treeValues = domTree(content.backgroundUuid);
+    content.treeValues = domTreeOf(std::move(nodes), content.backgroundUuid);
     return content;
 }
 

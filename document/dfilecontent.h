@@ -3,12 +3,21 @@
 #include <QByteArray>
 #include <QImage>
 #include <QUuid>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
 
 class PngChunkContainer;
 class StoredPicture;
+
+// The nodes of a document's marks, in document order, each in the layer
+// of its kind.
+struct DMarkNodes
+{
+    QVariantList annotation;
+    QVariantList text;
+};
 
 // What a document file holds, taken from the document on the GUI thread
 // (DBrovix::fileContent). Making the file's bytes from it encodes the

@@ -295,6 +295,14 @@ void DFileDocument::setPixmap(const QPixmap& pixmap)
     m_picture = copy;
 }
 
+QImage DFileDocument::takeHeldPicture()
+{
+    const QImage held = m_picture ? m_picture->toImage() : QImage();
+    delete m_picture;
+    m_picture = nullptr;
+    return held;
+}
+
 const QString& DFileDocument::title() const
 {
     return m_title;
@@ -350,6 +358,16 @@ std::shared_ptr<DFileWrite> DFileDocument::beginSave()
 
 std::shared_ptr<DFileWrite> DFileDocument::beginSave(const QImage& rendered)
 {
+    const std::shared_ptr<DFileWrite> write = beginEmptySave();
+    if (!write)
+        return nullptr;
+    write->content = document()->fileContent(rendered);
+    setPreviewFrom(rendered);
+    return write;
+}
+
+std::shared_ptr<DFileWrite> DFileDocument::beginEmptySave()
+{
     m_error.clear();
     const bool jpeg = hasJpegExtension(m_path);
     if (m_path.isEmpty() || (!jpeg && !hasPngExtension(m_path))) {
@@ -359,9 +377,6 @@ std::shared_ptr<DFileWrite> DFileDocument::beginSave(const QImage& rendered)
     auto write = std::make_shared<DFileWrite>();
     write->path = m_path;
     write->png = !jpeg;
-    DBrovix* doc = document();
-    write->content = doc->fileContent(rendered);
-    setPreviewFrom(rendered);
     return write;
 }
 

@@ -50,6 +50,9 @@ public:
     void loadFile(const QString& path);
     QPixmap* pixmap();
     void setPixmap(const QPixmap& pixmap);
+    // The full-size picture held, if any, taken out (its pixels shared, not
+    // copied), so that the caller can let it go where that holds up nothing.
+    QImage takeHeldPicture();
     const QString& title() const;
     void setTitle(const QString& title);
     const QString& path() const;
@@ -68,6 +71,8 @@ public:
     std::shared_ptr<DFileWrite> beginSave();
     // The same with the picture the file shows drawn by the caller.
     std::shared_ptr<DFileWrite> beginSave(const QImage& rendered);
+    // The same with nothing taken yet: the caller puts in the content.
+    std::shared_ptr<DFileWrite> beginEmptySave();
     bool finishSave(const DFileWrite& write);
     // A small picture of what the file shows, previewHeight pixels high,
     // from the picture a save was begun with (null before one): the record

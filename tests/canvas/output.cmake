@@ -12,6 +12,7 @@ brovix_test(tst_canvas_output MOUNTS
 # The autosave timer's save, written on a worker thread.
 brovix_test(tst_canvas_autosavethread
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_autosavethread.cpp ${BROVIX_TEST_DIR}/outputfixture.h
+                    ${BROVIX_TEST_DIR}/toolsfixture.h
             LIBS brovixcore)
 
 # Autosave survives the program being killed at any moment.

@@ -7,13 +7,18 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
+#include "canvas/tools/ttext.h"
+#include "document/actedit.h"
+#include "document/actremove.h"
 #include "elements/larrow.h"
 #include "elements/lpen.h"
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
 #include "outputfixture.h"
 #include "tests/support/pictures.h"
+#include "toolsfixture.h"
 
 namespace {
 
@@ -97,6 +102,98 @@ void addEveryKind(CanvasPage &p)
                           QColor(), 2));
 }
 
+
+// Enough marks that taking them for a file takes several steps, however
+// fast the machine.
+const int kManyMarks = 6000;
+
+// Small filled squares, each at a place of its own, put in the document
+// at once.
+QList<DElement *> addManySquares(CanvasPage &p, int count)
+{
+    QList<DElement *> added;
+    for (int i = 0; i < count; ++i) {
+        auto *square = new LShape(skRectangle, 2, QColor(0, 160, 0), QColor(0, 160, 0));
+        square->firstPoint = QPointF(10 + (i % 100) * 23, 10 + (i / 100) * 25);
+        square->secondPoint = square->firstPoint + QPointF(12, 12);
+        square->rebuildGeometry();
+        square->addToScene(p.view()->graphicsScene());
+        p.doc->elements.append(square);
+        added.append(square);
+    }
+    p.doc->markDirty();
+    return added;
+}
+
+// A mark as the file holds it: where it is and its colour, in the order of
+// the places, so that two documents of the same marks compare equal.
+QStringList marksOf(const QList<DElement *> &elements)
+{
+    QStringList marks;
+    for (const DElement *e : elements) {
+        if (e->kind == ekImage)
+            continue;
+        const QPointF c = e->boundingRect().center();
+        marks.append(QStringLiteral("%1,%2 %3").arg(qRound(c.x())).arg(qRound(c.y())).arg(e->strokeColor.name()));
+    }
+    marks.sort();
+    return marks;
+}
+
+QStringList marksInFile(const QString &path)
+{
+    DFileDocument file(path);
+    DBrovix *doc = file.document();
+    if (!doc || doc->readFailed() || !doc->hasBackground())
+        return { QStringLiteral("(unreadable)") };
+    return marksOf(doc->elements);
+}
+
+// A change of two marks at once, the first one in the document and the
+// last one, made the way the page's commands make it.
+enum TwoMarkChange { MoveBoth, RecolourBoth, RemoveBoth, DeleteBoth, AddTwo, UndoMoveOfBoth };
+
+void changeTwoMarks(CanvasPage &p, TwoMarkChange change)
+{
+    QGraphicsScene *scene = p.view()->graphicsScene();
+    const QList<DElement *> both{ p.doc->elements.at(1), p.doc->elements.last() };
+    switch (change) {
+    case MoveBoth:
+    case UndoMoveOfBoth: {
+        auto *move = new ActEdit(both);
+        move->setMove(QPointF(7, 3));
+        move->redo(p.doc, scene);
+        p.view()->pushAction(move);
+        break;
+    }
+    case RecolourBoth: {
+        auto *recolour = new ActEdit(both);
+        recolour->setColor(QColor(0, 0, 200));
+        recolour->redo(p.doc, scene);
+        p.view()->pushAction(recolour);
+        break;
+    }
+    case RemoveBoth:
+        p.view()->pushAction(new ActRemove(both));
+        for (DElement *e : both) {
+            e->removeFromScene(scene);
+            p.doc->removeElement(e);
+        }
+        break;
+    case DeleteBoth:
+        for (DElement *e : both) {
+            e->removeFromScene(scene);
+            p.doc->removeElement(e);
+            delete e;
+        }
+        break;
+    case AddTwo:
+        p.addRect(QRectF(2300, 1500, 30, 30), QColor(200, 0, 0));
+        p.addRect(QRectF(2340, 1500, 30, 30), QColor(200, 0, 0));
+        break;
+    }
+}
+
 } // namespace
 
 class TstAutosaveThread : public QObject
@@ -114,6 +211,15 @@ private slots:
     void pictureDrawnInSteps();
     void saveBegunNowIsWrittenWhileEventsGoOn();
     void savedRecordKeepsOnlyASmallPicture();
+    void marksTakenInSteps();
+    void changeWhileMarksAreTakenIsWrittenWhole_data();
+    void changeWhileMarksAreTakenIsWrittenWhole();
+    void saveNeededNowWhileMarksAreTakenWritesThemAll_data();
+    void saveNeededNowWhileMarksAreTakenWritesThemAll();
+    void textTypedWhileMarksAreTakenIsWrittenAsTyped();
+    void documentReplacedWhileMarksAreTaken();
+    void pageLeftWhileMarksAreTaken();
+    void changesOnEveryTurnStillLetTheSaveFinish();
 };
 
 void TstAutosaveThread::init()
@@ -329,6 +435,246 @@ void TstAutosaveThread::savedRecordKeepsOnlyASmallPicture()
     QVERIFY(isRed(preview.pixelColor(100, 120)));
     // A full-size picture, when asked for, is the file's own.
     QCOMPARE(p.doc->fileDocument->pixmap()->size(), QSize(600, 400));
+}
+
+
+void TstAutosaveThread::marksTakenInSteps()
+{
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    const QStringList marks = marksOf(p.doc->elements);
+    p.page.autosaveInBackground();
+    // The timer's turn took only some of them.
+    QVERIFY(p.page.isTakingDocument());
+    QVERIFY(p.doc->saved);
+    const QString path = savedFile(p);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(marksInFile(path), marks);
+    QVERIFY(p.doc->saved);
+}
+
+void TstAutosaveThread::changeWhileMarksAreTakenIsWrittenWhole_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("move of two marks") << int(MoveBoth);
+    QTest::newRow("recolour of two marks") << int(RecolourBoth);
+    QTest::newRow("cut of two marks") << int(RemoveBoth);
+    QTest::newRow("two marks deleted") << int(DeleteBoth);
+    QTest::newRow("two marks added") << int(AddTwo);
+    QTest::newRow("undo of a move of two marks") << int(UndoMoveOfBoth);
+}
+
+// A change while the marks are taken, one half of it among the marks taken
+// already and the other among those still to be taken: the file holds the
+// document either before it or after it, never a mix, with every mark
+// once; and one that holds it before leaves the document unsaved, so that
+// the next autosave writes the change.
+void TstAutosaveThread::changeWhileMarksAreTakenIsWrittenWhole()
+{
+    QFETCH(int, change);
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    if (change == UndoMoveOfBoth)
+        changeTwoMarks(p, MoveBoth);
+    const QStringList before = marksOf(p.doc->elements);
+    p.page.autosaveInBackground();
+    QVERIFY(p.page.isTakingDocument());
+    if (change == UndoMoveOfBoth)
+        p.page.onUndo();
+    else
+        changeTwoMarks(p, TwoMarkChange(change));
+    const QStringList after = marksOf(p.doc->elements);
+    QVERIFY(after != before);
+
+    const QString first = savedFile(p);
+    QVERIFY(!first.isEmpty());
+    const QStringList written = marksInFile(first);
+    QVERIFY2(written == before || written == after,
+             qPrintable(QStringLiteral("%1 marks written, %2 before, %3 after")
+                            .arg(written.size()).arg(before.size()).arg(after.size())));
+    if (written == before)
+        QVERIFY(!p.doc->saved);
+
+    // Never lost: the next autosave, if there is one, writes it.
+    waitForNextSecond();
+    p.page.autosaveInBackground();
+    const QString second = savedFile(p);
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(marksInFile(second), after);
+    QVERIFY(p.doc->saved);
+    QCOMPARE(documentFiles().size(), 1);
+}
+
+void TstAutosaveThread::saveNeededNowWhileMarksAreTakenWritesThemAll_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("begun now") << 0;
+    QTest::newRow("saved now") << 1;
+    QTest::newRow("waited for") << 2;
+}
+
+// A save that must be done now (the drag-out, Save, the page going) while
+// the marks are being taken writes the whole document as it is then.
+void TstAutosaveThread::saveNeededNowWhileMarksAreTakenWritesThemAll()
+{
+    QFETCH(int, how);
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    p.page.autosaveInBackground();
+    QVERIFY(p.page.isTakingDocument());
+    changeTwoMarks(p, MoveBoth);
+    changeTwoMarks(p, AddTwo);
+    const QStringList now = marksOf(p.doc->elements);
+    if (how == 0) {
+        p.page.beginSaveNow();
+        // Taken and drawn already; only the file is left to the worker.
+        QVERIFY(!p.page.isTakingDocument());
+        p.page.waitForSave();
+    } else if (how == 1) {
+        p.page.onSave();
+    } else {
+        p.page.waitForSave();
+    }
+    QVERIFY(!p.page.isWritingDocument());
+    QVERIFY(p.doc->saved);
+    QCOMPARE(documentFiles().size(), 1);
+    QCOMPARE(marksInFile(p.doc->fileDocument->path()), now);
+}
+
+// A text being typed while the marks are taken is written as typed when its
+// mark is taken, and the document stays unsaved until the typing ends.
+void TstAutosaveThread::textTypedWhileMarksAreTakenIsWrittenAsTyped()
+{
+    CanvasFixture f(kBig);
+    QGraphicsScene *scene = f.view->graphicsScene();
+    for (int i = 0; i < kManyMarks; ++i) {
+        auto *square = new LShape(skRectangle, 2, QColor(0, 160, 0), QColor(0, 160, 0));
+        square->firstPoint = QPointF(300 + (i % 80) * 23, 300 + (i / 80) * 15);
+        square->secondPoint = square->firstPoint + QPointF(12, 12);
+        square->rebuildGeometry();
+        square->addToScene(scene);
+        f.doc->elements.append(square);
+    }
+    f.doc->markDirty();
+    f.choose(f.panel->textTool());
+    f.click(QPointF(100, 100));
+    QTest::qWait(50);
+    QTest::keyClicks(f.view->viewport(), "Hel");
+    QTest::qWait(50);
+    auto textInFile = [](const QString &path) {
+        DFileDocument back(path);
+        if (!back.document())
+            return QStringLiteral("(unreadable)");
+        for (DElement *e : back.document()->elements)
+            if (auto *text = qobject_cast<LText *>(e))
+                return text->text();
+        return QStringLiteral("(no text)");
+    };
+
+    f.page->autosaveInBackground();
+    QVERIFY(f.page->isTakingDocument());
+    QTest::keyClicks(f.view->viewport(), "lo");
+    QVERIFY(QTest::qWaitFor([&] { return !f.page->isWritingDocument(); }, 30000));
+    QVERIFY(f.doc->hasFilePath());
+    const QString typed = textInFile(f.doc->fileDocument->path());
+    QVERIFY2(typed == QStringLiteral("Hel") || typed == QStringLiteral("Hello"), qPrintable(typed));
+    QVERIFY(!f.doc->saved);
+
+    f.view->graphicsScene()->setFocusItem(nullptr);
+    QTest::qWait(50);
+    waitForNextSecond();
+    f.page->updateAutosave();
+    QCOMPARE(textInFile(f.doc->fileDocument->path()), QStringLiteral("Hello"));
+    QVERIFY(f.doc->saved);
+}
+
+// Another document shown while the marks are taken: the file holds the
+// document it was begun for, whole, and the one shown is not written.
+void TstAutosaveThread::documentReplacedWhileMarksAreTaken()
+{
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    p.page.autosaveInBackground();
+    QVERIFY(p.page.isTakingDocument());
+    changeTwoMarks(p, MoveBoth);
+    DBrovix *first = p.doc;
+    const QStringList marks = marksOf(first->elements);
+    p.show(QSize(300, 200));
+    p.addRect(QRectF(10, 10, 30, 30));
+    QVERIFY(!p.page.isWritingDocument());
+    QVERIFY(first->saved);
+    QVERIFY(!p.doc->saved);
+    QCOMPARE(documentFiles(), QStringList{ QFileInfo(first->fileDocument->path()).fileName() });
+    QCOMPARE(marksInFile(first->fileDocument->path()), marks);
+    QTest::qWait(50);
+    QCOMPARE(documentFiles().size(), 1);
+    delete first->fileDocument;
+}
+
+// The page left (a switch to the library, the window closed) while the
+// marks are taken: the file is finished with the whole document and its
+// picture, before the page lets the document go.
+void TstAutosaveThread::pageLeftWhileMarksAreTaken()
+{
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    p.page.autosaveInBackground();
+    QVERIFY(p.page.isTakingDocument());
+    changeTwoMarks(p, AddTwo);
+    const QStringList marks = marksOf(p.doc->elements);
+    DBrovix *doc = p.doc;
+    p.page.pageLeft();
+    QVERIFY(!p.page.isWritingDocument());
+    QVERIFY(doc->saved);
+    const QString path = doc->fileDocument->path();
+    QCOMPARE(documentFiles(), QStringList{ QFileInfo(path).fileName() });
+    QCOMPARE(marksInFile(path), marks);
+    // The marks are in the picture too.
+    const QImage read = pictureInFile(path);
+    QVERIFY(isGreenish(read.pixelColor(16, 16)));
+    QVERIFY(read.pixelColor(2350, 1515).red() > 150);
+    delete doc->fileDocument;
+    QTest::qWait(50);
+    QCOMPARE(documentFiles(), QStringList{ QFileInfo(path).fileName() });
+}
+
+// A document that changes on every turn of the event loop while its marks
+// are taken: the save still ends, after a few rounds, with one state of it.
+void TstAutosaveThread::changesOnEveryTurnStillLetTheSaveFinish()
+{
+    CanvasPage p(kBig);
+    addManySquares(p, kManyMarks);
+    DElement *first = p.doc->elements.at(1);
+    DElement *last = p.doc->elements.last();
+    first->setColor(QColor(0, 0, 200));
+    last->setColor(QColor(200, 0, 0));
+    const QPointF apart = last->boundingRect().center() - first->boundingRect().center();
+    QTimer moving;
+    connect(&moving, &QTimer::timeout, [&] {
+        first->translate(QPointF(0, 1));
+        last->translate(QPointF(0, 1));
+        p.doc->markDirty();
+    });
+    moving.start(0);
+    p.page.autosaveInBackground();
+    QVERIFY(p.page.isTakingDocument());
+    QVERIFY(QTest::qWaitFor([&] { return !p.page.isWritingDocument(); }, 30000));
+    moving.stop();
+    DFileDocument file(p.doc->fileDocument->path());
+    QVERIFY(file.document());
+    QPointF blue, red;
+    int marks = 0;
+    for (DElement *e : file.document()->elements) {
+        if (e->kind == ekImage)
+            continue;
+        ++marks;
+        if (e->strokeColor == QColor(0, 0, 200))
+            blue = e->boundingRect().center();
+        else if (e->strokeColor == QColor(200, 0, 0))
+            red = e->boundingRect().center();
+    }
+    QCOMPARE(marks, kManyMarks);
+    QCOMPARE(red - blue, apart);
 }
 
 QTEST_MAIN(TstAutosaveThread)
