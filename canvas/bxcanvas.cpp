@@ -241,7 +241,10 @@ void BxCanvas::undo()
     recordOpenEdits();
     if (selectTool)
         selectTool->deselectAll();
-    undoStack->undo(document, scene);
+    // A step back or forward is a change like any other: the autosave,
+    // the drag-out file and the note must not keep the state left behind.
+    if (undoStack->undo(document, scene) && document)
+        document->markDirty();
     scaleScene();
 }
 
@@ -250,7 +253,10 @@ void BxCanvas::redo()
     recordOpenEdits();
     if (selectTool)
         selectTool->deselectAll();
-    undoStack->redo(document, scene);
+    // A step back or forward is a change like any other: the autosave,
+    // the drag-out file and the note must not keep the state left behind.
+    if (undoStack->redo(document, scene) && document)
+        document->markDirty();
     scaleScene();
 }
 

@@ -220,6 +220,7 @@ private slots:
     void documentReplacedWhileMarksAreTaken();
     void pageLeftWhileMarksAreTaken();
     void changesOnEveryTurnStillLetTheSaveFinish();
+    void undoAndRedoAfterASaveAreSavedNext();
 };
 
 void TstAutosaveThread::init()
@@ -675,6 +676,34 @@ void TstAutosaveThread::changesOnEveryTurnStillLetTheSaveFinish()
     }
     QCOMPARE(marks, kManyMarks);
     QCOMPARE(red - blue, apart);
+}
+
+void TstAutosaveThread::undoAndRedoAfterASaveAreSavedNext()
+{
+    CanvasPage p(kBig);
+    for (int x : { 10, 60, 110 })
+        p.addRect(QRectF(x, 10, 30, 30));
+    const QStringList placed = marksOf(p.doc->elements);
+    changeTwoMarks(p, MoveBoth);
+    const QStringList moved = marksOf(p.doc->elements);
+    p.page.autosaveInBackground();
+    QCOMPARE(marksInFile(savedFile(p)), moved);
+    QVERIFY(p.doc->saved);
+
+    // Each step back and forward is written by the save after it.
+    for (const QStringList &expected : { placed, moved }) {
+        if (expected == placed)
+            p.page.onUndo();
+        else
+            p.page.onRedo();
+        QCOMPARE(marksOf(p.doc->elements), expected);
+        QVERIFY(!p.doc->saved);
+        QVERIFY(p.page.isDirty());
+        waitForNextSecond();
+        p.page.autosaveInBackground();
+        QCOMPARE(marksInFile(savedFile(p)), expected);
+        QVERIFY(p.doc->saved);
+    }
 }
 
 QTEST_MAIN(TstAutosaveThread)
