@@ -11,8 +11,11 @@
 #include <QPair>
 #include <QPointer>
 #include <QSettings>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 const char kLongAuthTokenKey[] = "kLongAuthToken";
@@ -22,6 +25,58 @@ const char kKeyringMarker[] = "keyring:secret-service";
 
 AppSettings *g_instance = nullptr;
 QMutex g_instanceMutex;
+
+QSettings *openSettings()
+{
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Jandrove"),
+                         QStringLiteral("Brovix"));
+}
+
+// Writing the file ends in a flush to the disk, which under a busy disk
+// (an autosave has just written a picture) can take most of a second; the
+// window's settings object would do it between events. Its writes are
+// handed to one thread of their own instead: settings objects of one file
+// share what is pending, so syncing one there writes what the window's set.
+class SettingsWriter : public QObject
+{
+public:
+    static SettingsWriter &instance()
+    {
+        static SettingsWriter writer;
+        return writer;
+    }
+
+    void soon()
+    {
+        // Several changes in a row are written by one pass.
+        if (queued.exchange(true))
+            return;
+        pool.start([this] {
+            queued = false;
+            std::unique_ptr<QSettings> settings(openSettings());
+            settings->sync();
+        });
+    }
+    void waitForWrites() { pool.waitForDone(); }
+
+protected:
+    // The settings object's own request to write between events: every
+    // change asks for a write here instead (see AppSettings::write).
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::UpdateRequest || QObject::eventFilter(watched, event);
+    }
+
+private:
+    SettingsWriter()
+    {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+    }
+
+    QThreadPool pool;
+    std::atomic<bool> queued {false};
+};
 
 // The token of this run when the keyring can't keep it, never on disk; and
 // what is still waiting for the keyring's answers.
@@ -84,6 +139,7 @@ void listenTo(TokenStore *store)
             settings->remove(QLatin1String(kLongAuthTokenKey));
             qDebug("login token kept for this run only (no keyring)");
         }
+        SettingsWriter::instance().soon();
     });
 }
 
@@ -98,6 +154,7 @@ void destroyInstance()
 {
     AppSettings::resetForTesting();
 }
+
 } // namespace
 
 AppSettings *AppSettings::instance()
@@ -123,18 +180,32 @@ void AppSettings::resetForTesting()
 }
 
 AppSettings::AppSettings()
-    : m_settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                               QStringLiteral("Jandrove"), QStringLiteral("Brovix")))
+    : m_settings(openSettings())
 {
+    m_settings->installEventFilter(&SettingsWriter::instance());
 }
 
 AppSettings::~AppSettings()
 {
+    SettingsWriter::instance().waitForWrites();
     delete m_settings;  // writes what is pending
+}
+
+void AppSettings::write(const QString &key, const QVariant &value)
+{
+    m_settings->setValue(key, value);
+    SettingsWriter::instance().soon();
+}
+
+void AppSettings::erase(const QString &key)
+{
+    m_settings->remove(key);
+    SettingsWriter::instance().soon();
 }
 
 void AppSettings::sync()
 {
+    SettingsWriter::instance().waitForWrites();
     m_settings->sync();
 }
 
@@ -157,31 +228,31 @@ bool AppSettings::readBool(const char *key, bool fallback) const
 }
 
 QString AppSettings::lastDoc() const { return m_settings->value(QStringLiteral("lastDoc"), QString()).toString(); }
-void AppSettings::setLastDoc(const QString &path) { m_settings->setValue(QStringLiteral("lastDoc"), path); }
+void AppSettings::setLastDoc(const QString &path) { write(QStringLiteral("lastDoc"), path); }
 bool AppSettings::fitToWindow() const { return readBool("FitToWindow", false); }
-void AppSettings::setFitToWindow(bool on) { m_settings->setValue(QStringLiteral("FitToWindow"), on); }
+void AppSettings::setFitToWindow(bool on) { write(QStringLiteral("FitToWindow"), on); }
 bool AppSettings::doIntro() const { return readBool("doIntro", true); }
-void AppSettings::setDoIntro(bool on) { m_settings->setValue(QStringLiteral("doIntro"), on); }
+void AppSettings::setDoIntro(bool on) { write(QStringLiteral("doIntro"), on); }
 bool AppSettings::launchFromJDBefore() const { return readBool("launchFromJDBefore", false); }
-void AppSettings::setLaunchFromJDBefore(bool on) { m_settings->setValue(QStringLiteral("launchFromJDBefore"), on); }
+void AppSettings::setLaunchFromJDBefore(bool on) { write(QStringLiteral("launchFromJDBefore"), on); }
 
 int AppSettings::keepBrovixInBackground() const
 {
     const int v = m_settings->value(QStringLiteral("KeepBrovixInBackground"), 2).toInt();
     return v == 2 ? 2 : 0;
 }
-void AppSettings::setKeepBrovixInBackground(int state) { m_settings->setValue(QStringLiteral("KeepBrovixInBackground"), state); }
+void AppSettings::setKeepBrovixInBackground(int state) { write(QStringLiteral("KeepBrovixInBackground"), state); }
 
 bool AppSettings::checkUpdates() const { return readBool("checkUpdates", true); }
-void AppSettings::setCheckUpdates(bool on) { m_settings->setValue(QStringLiteral("checkUpdates"), on); }
+void AppSettings::setCheckUpdates(bool on) { write(QStringLiteral("checkUpdates"), on); }
 bool AppSettings::useProxy() const { return readBool("UseProxy", false); }
-void AppSettings::setUseProxy(bool on) { m_settings->setValue(QStringLiteral("UseProxy"), on ? 1 : 0); }
+void AppSettings::setUseProxy(bool on) { write(QStringLiteral("UseProxy"), on ? 1 : 0); }
 bool AppSettings::autodetectProxySettings() const { return readBool("AutodetectProxySettings", true); }
-void AppSettings::setAutodetectProxySettings(bool on) { m_settings->setValue(QStringLiteral("AutodetectProxySettings"), on ? 1 : 0); }
+void AppSettings::setAutodetectProxySettings(bool on) { write(QStringLiteral("AutodetectProxySettings"), on ? 1 : 0); }
 QString AppSettings::proxyIP() const { return m_settings->value(QStringLiteral("ProxyIP"), QStringLiteral("127.0.0.1")).toString(); }
-void AppSettings::setProxyIP(const QString &ip) { m_settings->setValue(QStringLiteral("ProxyIP"), ip); }
+void AppSettings::setProxyIP(const QString &ip) { write(QStringLiteral("ProxyIP"), ip); }
 int AppSettings::proxyPort() const { return m_settings->value(QStringLiteral("ProxyPort"), 25000).toInt(); }
-void AppSettings::setProxyPort(int port) { m_settings->setValue(QStringLiteral("ProxyPort"), port); }
+void AppSettings::setProxyPort(int port) { write(QStringLiteral("ProxyPort"), port); }
 
 QVariantList AppSettings::recentColors() const
 {
@@ -194,14 +265,14 @@ void AppSettings::setRecentColors(const QList<QColor> &colors)
     list.reserve(colors.size());
     for (const QColor &c : colors)
         list << QVariant(c);
-    m_settings->setValue(QStringLiteral("RecentColors"), list);
+    write(QStringLiteral("RecentColors"), list);
     qDebug() << "saving recent colors to seting with items" << colors.size();
 }
 
 bool AppSettings::stayLogIn() const { return readBool("StayLogIn", false); }
-void AppSettings::setStayLogIn(bool on) { m_settings->setValue(QStringLiteral("StayLogIn"), on); }
+void AppSettings::setStayLogIn(bool on) { write(QStringLiteral("StayLogIn"), on); }
 QString AppSettings::username() const { return m_settings->value(QStringLiteral("username"), QString()).toString(); }
-void AppSettings::setUsername(const QString &name) { m_settings->setValue(QStringLiteral("username"), name); }
+void AppSettings::setUsername(const QString &name) { write(QStringLiteral("username"), name); }
 
 // The token: the keyring holds it and the INI file the marker. A plain value
 // left by an earlier version is still read, and goes on the next write. With
@@ -259,7 +330,7 @@ void AppSettings::protectPlainToken()
     // Out of the file at once (kept for this run), into the keyring when it
     // takes it: either way it is no longer on disk in clear.
     const QString token = stored.toString();
-    m_settings->remove(QLatin1String(kLongAuthTokenKey));
+    erase(QLatin1String(kLongAuthTokenKey));
     m_settings->sync();
     setLongAuthToken(token);
 }
@@ -286,20 +357,20 @@ void AppSettings::removeLongAuthToken()
     if (m_settings->value(QLatin1String(kLongAuthTokenKey)).toString() == QLatin1String(kKeyringMarker)
         || cache.writesPending > 0)
         tokenStore()->startRemove(QLatin1String(kLongAuthTokenKey));
-    m_settings->remove(QLatin1String(kLongAuthTokenKey));
+    erase(QLatin1String(kLongAuthTokenKey));
     cache.readAsked = false;
     tokenBecameKnown(QString());
     setPremium(false);
 }
 
 QString AppSettings::noteUrl() const { return m_settings->value(QStringLiteral("kNoteUrlKey"), QString()).toString(); }
-void AppSettings::setNoteUrl(const QString &url) { m_settings->setValue(QStringLiteral("kNoteUrlKey"), url); }
+void AppSettings::setNoteUrl(const QString &url) { write(QStringLiteral("kNoteUrlKey"), url); }
 bool AppSettings::premium() const { return readBool("premium", false); }
-void AppSettings::setPremium(bool on) { m_settings->setValue(QStringLiteral("premium"), on); }
+void AppSettings::setPremium(bool on) { write(QStringLiteral("premium"), on); }
 bool AppSettings::jandlog() const { return readBool("jandlog", false); }
-void AppSettings::setJandlog(bool on) { m_settings->setValue(QStringLiteral("jandlog"), on); }
+void AppSettings::setJandlog(bool on) { write(QStringLiteral("jandlog"), on); }
 qint64 AppSettings::lastUpload() const { return m_settings->value(QStringLiteral("LastUploadKey"), qint64(0)).toLongLong(); }
-void AppSettings::setLastUpload(qint64 msecsSinceEpoch) { m_settings->setValue(QStringLiteral("LastUploadKey"), msecsSinceEpoch); }
+void AppSettings::setLastUpload(qint64 msecsSinceEpoch) { write(QStringLiteral("LastUploadKey"), msecsSinceEpoch); }
 
 QString AppSettings::platformSpecific() const
 {
@@ -323,13 +394,13 @@ bool AppSettings::hasLastUpload() const { return m_settings->contains(QStringLit
 void AppSettings::removeUsername()
 {
     if (m_settings->contains(QStringLiteral("username")))
-        m_settings->remove(QStringLiteral("username"));
+        erase(QStringLiteral("username"));
 }
 
 void AppSettings::removeAuthToken()
 {
     if (m_settings->contains(QStringLiteral("authtoken")))
-        m_settings->remove(QStringLiteral("authtoken"));
+        erase(QStringLiteral("authtoken"));
 }
 
 int AppSettings::startOnLogin() const

@@ -87,6 +87,10 @@ public:
     static void resetForTesting();
 
 private:
+    // Every change goes through these: the file is written off the
+    // window's thread.
+    void write(const QString &key, const QVariant &value);
+    void erase(const QString &key);
     AppSettings();
     ~AppSettings();
     AppSettings(const AppSettings &) = delete;

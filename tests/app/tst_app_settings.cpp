@@ -8,6 +8,24 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <atomic>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Flushes to the disk made on the thread the test runs on: the settings
+// library's own calls come here, ahead of the C library's.
+namespace {
+std::atomic<long> g_testThread {0};
+std::atomic<int> g_flushesOnTestThread {0};
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    if (syscall(SYS_gettid) == g_testThread.load())
+        ++g_flushesOnTestThread;
+    return int(syscall(SYS_fdatasync, fd));
+}
+
 class TstAppSettings : public QObject
 {
     Q_OBJECT
@@ -18,6 +36,12 @@ private:
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                + QStringLiteral("/Jandrove/Brovix.conf");
+    }
+    // The file as it is on disk now, without asking the settings to write.
+    static QByteArray rawFileBytes()
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static QByteArray iniBytes()
     {
@@ -45,6 +69,32 @@ private:
     }
 
 private slots:
+    void changesReachTheDiskWithoutTheWindowsThread()
+    {
+        // A change the program makes at every save (the last document) is
+        // on disk soon after, and the window's thread never waits for the
+        // disk to take it.
+        AppSettings *settings = AppSettings::instance();
+        QCoreApplication::processEvents();
+        g_testThread = long(syscall(SYS_gettid));
+        g_flushesOnTestThread = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = QStringLiteral("/tmp/saved-%1.jpg").arg(i);
+            settings->setLastDoc(path);
+            QTRY_VERIFY_WITH_TIMEOUT(rawFileBytes().contains(path.toUtf8()), 10000);
+        }
+        settings->setFitToWindow(false);
+        QTRY_VERIFY_WITH_TIMEOUT(rawFileBytes().contains("FitToWindow=false"), 10000);
+        const int flushes = g_flushesOnTestThread;
+        g_testThread = 0;
+        QCOMPARE(flushes, 0);
+        QCOMPARE(settings->lastDoc(), QStringLiteral("/tmp/saved-2.jpg"));
+        // A second reader sees it too, as the next start will.
+        AppSettings::resetForTesting();
+        QCOMPARE(AppSettings::instance()->lastDoc(), QStringLiteral("/tmp/saved-2.jpg"));
+        QVERIFY(!AppSettings::instance()->fitToWindow());
+    }
+
     void init()
     {
         QFile::remove(iniPath());
