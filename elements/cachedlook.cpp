@@ -80,63 +80,141 @@ void CachedLookEffect::draw(QPainter *painter)
 
 namespace {
 
-// One pass of a running-sum box blur over a row or column of alpha values.
-// The mean is looked up (sums never pass 255 per tap): a division per
-// pixel was most of the cost of a shadow.
-void boxPass(const int *in, int *out, int count, int stride, int radius, const int *meanOf)
+// Pictures up to this many pixels blur in buffers kept for the next one:
+// fresh buffers for every mark cost more in page faults than the blur.
+const qint64 kKeptScratch = 1024 * 1024;
+
+// The mean of a box of `width` alpha values, looked up by their sum (sums
+// never pass 255 per tap): a division per pixel was most of a shadow's cost.
+const uchar *meanTable(int width)
 {
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += (i >= 0 && i < count) ? in[i * stride] : 0;
-    for (int i = 0; i < count; ++i) {
-        out[i * stride] = meanOf[sum];
-        const int leaving = i - radius;
-        const int entering = i + radius + 1;
-        if (leaving >= 0)
-            sum -= in[leaving * stride];
-        if (entering < count)
-            sum += in[entering * stride];
+    thread_local std::vector<uchar> table;
+    thread_local int madeFor = 0;
+    if (madeFor != width) {
+        table.resize(size_t(255 * width + 1));
+        for (size_t sum = 0; sum < table.size(); ++sum)
+            table[sum] = uchar(int(sum) / width);
+        madeFor = width;
+    }
+    return table.data();
+}
+
+// One running-sum box pass along every row; outside the picture counts as
+// clear.
+void blurRows(const uchar *in, uchar *out, int w, int h, int radius, const uchar *meanOf)
+{
+    for (int y = 0; y < h; ++y) {
+        const uchar *from = in + size_t(y) * size_t(w);
+        uchar *to = out + size_t(y) * size_t(w);
+        int sum = 0;
+        for (int x = 0; x <= radius && x < w; ++x)
+            sum += from[x];
+        for (int x = 0; x < w; ++x) {
+            to[x] = meanOf[sum];
+            if (x - radius >= 0)
+                sum -= from[x - radius];
+            if (x + radius + 1 < w)
+                sum += from[x + radius + 1];
+        }
     }
 }
 
-// The shadow of a picture: its coverage blurred (three box passes come
-// close to a Gaussian) in the shadow's colour.
-QImage shadowOf(const QImage &body, const ShadowLook &shadow)
+// The same pass down every column, a row at a time over running column sums
+// so that memory is read in order.
+void blurColumns(const uchar *in, uchar *out, int w, int h, int radius, const uchar *meanOf, std::vector<int> &sums)
 {
-    const int w = body.width(), h = body.height();
-    std::vector<int> a(size_t(w) * size_t(h)), b(a.size());
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(body.constScanLine(y));
+    sums.assign(size_t(w), 0);
+    for (int y = 0; y <= radius && y < h; ++y) {
+        const uchar *row = in + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            a[size_t(y) * size_t(w) + size_t(x)] = qAlpha(line[x]);
+            sums[size_t(x)] += row[x];
+    }
+    int *sum = sums.data();
+    for (int y = 0; y < h; ++y) {
+        uchar *to = out + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            to[x] = meanOf[sum[x]];
+        if (y - radius >= 0) {
+            const uchar *leaving = in + size_t(y - radius) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                sum[x] -= leaving[x];
+        }
+        if (y + radius + 1 < h) {
+            const uchar *entering = in + size_t(y + radius + 1) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                sum[x] += entering[x];
+        }
+    }
+}
+
+// c * a / 255 per channel of a premultiplied pixel, rounded as the raster
+// engine rounds it, so that the body over its shadow looks as if painted.
+inline QRgb scaled(QRgb pixel, int a)
+{
+    auto channel = [a](int c) {
+        const int t = c * a;
+        return (t + (t >> 8) + 0x80) >> 8;
+    };
+    return qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)), channel(qAlpha(pixel)));
+}
+
+} // namespace
+
+void castShadow(QImage &picture, const ShadowLook &shadow)
+{
+    if (shadow.blur <= 0 || picture.isNull())
+        return;
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = picture.width(), h = picture.height();
+    const size_t pixels = size_t(w) * size_t(h);
+    thread_local std::vector<uchar> keptA, keptB;
+    thread_local std::vector<int> sums;
+    std::vector<uchar> ownA, ownB;
+    const bool kept = qint64(pixels) <= kKeptScratch;
+    std::vector<uchar> &a = kept ? keptA : ownA;
+    std::vector<uchar> &b = kept ? keptB : ownB;
+    if (a.size() < pixels) {
+        a.resize(pixels);
+        b.resize(pixels);
+    }
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *to = a.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            to[x] = uchar(qAlpha(line[x]));
     }
     const int radius = qMax(1, qRound(shadow.blur / 2));
-    const int width = 2 * radius + 1;
-    std::vector<int> meanOf(size_t(255 * width + 1));
-    for (size_t sum = 0; sum < meanOf.size(); ++sum)
-        meanOf[sum] = int(sum) / width;
+    const uchar *meanOf = meanTable(2 * radius + 1);
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            boxPass(a.data() + size_t(y) * size_t(w), b.data() + size_t(y) * size_t(w), w, 1, radius, meanOf.data());
-        for (int x = 0; x < w; ++x)
-            boxPass(b.data() + x, a.data() + x, h, w, radius, meanOf.data());
+        blurRows(a.data(), b.data(), w, h, radius, meanOf);
+        blurColumns(b.data(), a.data(), w, h, radius, meanOf, sums);
     }
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = shadow.color.rgba();
     QRgb shade[256];
     for (int coverage = 0; coverage < 256; ++coverage) {
         const int alpha = coverage * qAlpha(colour) / 255;
         shade[coverage] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
     }
+    // The shadow falls whole pixels away; the body is drawn over it.
+    const int dx = qRound(shadow.offset.x()), dy = qRound(shadow.offset.y());
     for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = shade[a[size_t(y) * size_t(w) + size_t(x)]];
+        const int sy = y - dy;
+        if (sy < 0 || sy >= h)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const uchar *cover = a.data() + size_t(sy) * size_t(w);
+        const int first = qMax(0, dx), last = qMin(w, w + dx);
+        for (int x = first; x < last; ++x) {
+            const QRgb cast = shade[cover[x - dx]];
+            const QRgb body = line[x];
+            const int bodyAlpha = qAlpha(body);
+            if (cast == 0 || bodyAlpha == 255)
+                continue;
+            line[x] = bodyAlpha == 0 ? cast : body + scaled(cast, 255 - bodyAlpha);
+        }
     }
-    return out;
 }
-
-} // namespace
 
 QImage CachedLookEffect::render(const QTransform &linear, const QRect &within) const
 {
@@ -156,21 +234,10 @@ QImage CachedLookEffect::render(const QTransform &linear, const QRect &within) c
         painter.setTransform(linear * QTransform::fromTranslate(-area.x(), -area.y()));
         StandIn(item).paint(&painter, nullptr, nullptr);
     }
-    if (shadow.blur <= 0) {
-        body.setOffset(area.topLeft());
-        return body;
-    }
     // The area leaves room for the shadow where the offset takes it.
-    const QImage cast = shadowOf(body, shadow);
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.drawImage(shadow.offset, cast);
-        painter.drawImage(0, 0, body);
-    }
-    image.setOffset(area.topLeft());
-    return image;
+    castShadow(body, shadow);
+    body.setOffset(area.topLeft());
+    return body;
 }
 
 namespace {
