@@ -37,14 +37,11 @@ struct GlyphShapes
         return *found;
     }
 
-    const QPainterPath& stroke(const QRawFont& font, const QString& key, quint32 glyph, const QPen& pen, qreal fineness)
+    // penKey names the pen and the stroke's fineness.
+    const QPainterPath& stroke(const QRawFont& font, const QString& key, quint32 glyph, const QPen& pen, qreal fineness,
+                               const QString& penKey)
     {
-        const QString strokeKey = key + QStringLiteral("|%1|%2|%3|%4|%5")
-                                            .arg(pen.widthF())
-                                            .arg(int(pen.joinStyle()))
-                                            .arg(int(pen.capStyle()))
-                                            .arg(pen.miterLimit())
-                                            .arg(fineness);
+        const QString strokeKey = key + penKey;
         auto found = strokes.find(strokeKey);
         if (found == strokes.end()) {
             if (strokes.size() >= kMostShapes)
@@ -114,6 +111,12 @@ void BxOutlinedTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
         layOut();
     auto& shapes = GlyphShapes::instance();
     const qreal fineness = strokeFineness(painter->worldTransform());
+    const QString penKey = QStringLiteral("|%1|%2|%3|%4|%5")
+                               .arg(outlinePen.widthF())
+                               .arg(int(outlinePen.joinStyle()))
+                               .arg(int(outlinePen.capStyle()))
+                               .arg(outlinePen.miterLimit())
+                               .arg(fineness);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     for (const Run& run : qAsConst(runs)) {
@@ -125,7 +128,7 @@ void BxOutlinedTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
             const QString key = run.fontKey + QString::number(glyph);
             const QPointF at = run.positions.value(i);
             filled.addPath(shapes.outline(run.font, key, glyph).translated(at));
-            stroked.addPath(shapes.stroke(run.font, key, glyph, outlinePen, fineness).translated(at));
+            stroked.addPath(shapes.stroke(run.font, key, glyph, outlinePen, fineness, penKey).translated(at));
         }
         // Filled first, then outlined over it, a run at a time.
         painter->fillPath(filled, brush());
