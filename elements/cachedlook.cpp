@@ -6,7 +6,12 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <list>
+#include <numeric>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -84,64 +89,112 @@ namespace {
 // fresh buffers for every mark cost more in page faults than the blur.
 const qint64 kKeptScratch = 1024 * 1024;
 
-// The mean of a box of `width` alpha values, looked up by their sum (sums
-// never pass 255 per tap): a division per pixel was most of a shadow's cost.
-const uchar *meanTable(int width)
+// The mean of a box of `width` alpha values, floor(sum / width), as the high
+// half of a 16-bit product, checked against the division for every sum a
+// box can have (sums never pass 255 per tap): a division per pixel was most
+// of a shadow's cost. A width it does not hold for is divided.
+struct BoxMean
 {
-    thread_local std::vector<uchar> table;
-    thread_local int madeFor = 0;
-    if (madeFor != width) {
-        table.resize(size_t(255 * width + 1));
-        for (size_t sum = 0; sum < table.size(); ++sum)
-            table[sum] = uchar(int(sum) / width);
-        madeFor = width;
-    }
-    return table.data();
-}
+    int width = 1;
+    quint32 factor = 0;
+    bool exact = false;
 
-// One running-sum box pass along every row; outside the picture counts as
-// clear.
-void blurRows(const uchar *in, uchar *out, int w, int h, int radius, const uchar *meanOf)
+    explicit BoxMean(int width_) : width(width_)
+    {
+        factor = (1u << 16) / quint32(width) + 1;
+        exact = factor < (1u << 16) && 255 * width < (1 << 16);
+        for (quint32 sum = 0; sum <= quint32(255 * width) && exact; ++sum)
+            exact = ((sum * factor) >> 16) == sum / quint32(width);
+    }
+    uchar operator()(quint32 sum) const { return uchar(exact ? (sum * factor) >> 16 : sum / quint32(width)); }
+};
+
+// One box pass along every row, from the row's running totals (kept in 16
+// bits: a box's sum fits, and the totals' wrapping cancels in the
+// difference); outside the picture counts as clear.
+void blurRows(const uchar *in, uchar *out, int w, int h, int radius, const BoxMean &mean, std::vector<quint16> &totals)
 {
+    totals.resize(size_t(w) + 1);
+    quint16 *total = totals.data();
+    const bool wide = mean.exact && 255 * mean.width < (1 << 16);
     for (int y = 0; y < h; ++y) {
         const uchar *from = in + size_t(y) * size_t(w);
         uchar *to = out + size_t(y) * size_t(w);
-        int sum = 0;
-        for (int x = 0; x <= radius && x < w; ++x)
-            sum += from[x];
-        for (int x = 0; x < w; ++x) {
-            to[x] = meanOf[sum];
-            if (x - radius >= 0)
-                sum -= from[x - radius];
-            if (x + radius + 1 < w)
-                sum += from[x + radius + 1];
+        total[0] = 0;
+        for (int x = 0; x < w; ++x)
+            total[x + 1] = quint16(total[x] + from[x]);
+        auto at = [&](int x) {
+            const quint32 sum = quint16(total[qMin(w, x + radius + 1)] - total[qMax(0, x - radius)]);
+            return wide ? mean(sum) : mean(quint32(std::accumulate(from + qMax(0, x - radius), from + qMin(w, x + radius + 1), 0)));
+        };
+        int x = 0;
+        for (; x < qMin(radius, w); ++x)
+            to[x] = at(x);
+#if defined(__SSE2__)
+        if (wide) {
+            const __m128i factor = _mm_set1_epi16(short(mean.factor));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 8 <= w - radius; x += 8) {
+                const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i *>(total + x + radius + 1));
+                const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i *>(total + x - radius));
+                const __m128i means = _mm_mulhi_epu16(_mm_sub_epi16(ahead, behind), factor);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(to + x), _mm_packus_epi16(means, zero));
+            }
         }
+#endif
+        for (; x < w; ++x)
+            to[x] = at(x);
     }
 }
 
 // The same pass down every column, a row at a time over running column sums
 // so that memory is read in order.
-void blurColumns(const uchar *in, uchar *out, int w, int h, int radius, const uchar *meanOf, std::vector<int> &sums)
+void blurColumns(const uchar *in, uchar *out, int w, int h, int radius, const BoxMean &mean, std::vector<quint32> &sums)
 {
     sums.assign(size_t(w), 0);
+    quint32 *sum = sums.data();
     for (int y = 0; y <= radius && y < h; ++y) {
         const uchar *row = in + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            sums[size_t(x)] += row[x];
+            sum[x] += row[x];
     }
-    int *sum = sums.data();
     for (int y = 0; y < h; ++y) {
         uchar *to = out + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x)
-            to[x] = meanOf[sum[x]];
-        if (y - radius >= 0) {
-            const uchar *leaving = in + size_t(y - radius) * size_t(w);
-            for (int x = 0; x < w; ++x)
-                sum[x] -= leaving[x];
+        const uchar *leaving = y - radius >= 0 ? in + size_t(y - radius) * size_t(w) : nullptr;
+        const uchar *entering = y + radius + 1 < h ? in + size_t(y + radius + 1) * size_t(w) : nullptr;
+        int x = 0;
+#if defined(__SSE2__)
+        if (mean.exact) {
+            const __m128i factor = _mm_set1_epi16(short(mean.factor));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 8 <= w; x += 8) {
+                // The sums fit in 16 bits here; they are kept in 32.
+                __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + x));
+                __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + x + 4));
+                const __m128i narrow = _mm_packs_epi32(_mm_sub_epi32(lo, _mm_set1_epi32(32768)), _mm_sub_epi32(hi, _mm_set1_epi32(32768)));
+                const __m128i sums16 = _mm_add_epi16(narrow, _mm_set1_epi16(short(-32768)));
+                const __m128i means = _mm_mulhi_epu16(sums16, factor);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(to + x), _mm_packus_epi16(means, zero));
+                if (leaving) {
+                    const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(leaving + x)), zero);
+                    lo = _mm_sub_epi32(lo, _mm_unpacklo_epi16(bytes, zero));
+                    hi = _mm_sub_epi32(hi, _mm_unpackhi_epi16(bytes, zero));
+                }
+                if (entering) {
+                    const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(entering + x)), zero);
+                    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(bytes, zero));
+                    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(bytes, zero));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + x), lo);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + x + 4), hi);
+            }
         }
-        if (y + radius + 1 < h) {
-            const uchar *entering = in + size_t(y + radius + 1) * size_t(w);
-            for (int x = 0; x < w; ++x)
+#endif
+        for (; x < w; ++x) {
+            to[x] = mean(sum[x]);
+            if (leaving)
+                sum[x] -= leaving[x];
+            if (entering)
                 sum[x] += entering[x];
         }
     }
@@ -169,7 +222,8 @@ void castShadow(QImage &picture, const ShadowLook &shadow)
     const int w = picture.width(), h = picture.height();
     const size_t pixels = size_t(w) * size_t(h);
     thread_local std::vector<uchar> keptA, keptB;
-    thread_local std::vector<int> sums;
+    thread_local std::vector<quint32> sums;
+    thread_local std::vector<quint16> totals;
     std::vector<uchar> ownA, ownB;
     const bool kept = qint64(pixels) <= kKeptScratch;
     std::vector<uchar> &a = kept ? keptA : ownA;
@@ -185,10 +239,10 @@ void castShadow(QImage &picture, const ShadowLook &shadow)
             to[x] = uchar(qAlpha(line[x]));
     }
     const int radius = qMax(1, qRound(shadow.blur / 2));
-    const uchar *meanOf = meanTable(2 * radius + 1);
+    const BoxMean mean(2 * radius + 1);
     for (int pass = 0; pass < 3; ++pass) {
-        blurRows(a.data(), b.data(), w, h, radius, meanOf);
-        blurColumns(b.data(), a.data(), w, h, radius, meanOf, sums);
+        blurRows(a.data(), b.data(), w, h, radius, mean, totals);
+        blurColumns(b.data(), a.data(), w, h, radius, mean, sums);
     }
     const QRgb colour = shadow.color.rgba();
     QRgb shade[256];

@@ -200,6 +200,7 @@ void TestCachedLook::shadowAsPaintedOverABlur_data()
     QTest::newRow("text, mark shadow") << text << ShadowLook{ 4, QPointF(0, 2), QColor(0, 0, 0, 160) };
     QTest::newRow("text, text shadow") << text << ShadowLook{ 4, QPointF(1, 2), QColor(63, 63, 63, 180) };
     QTest::newRow("edges, wide coloured blur") << edge << ShadowLook{ 9, QPointF(-3, 1), QColor(20, 40, 250, 200) };
+    QTest::newRow("a blur wider than any mark's") << text << ShadowLook{ 40, QPointF(2, 3), QColor(0, 0, 0, 200) };
     QTest::newRow("narrower than the blur") << sliver << ShadowLook{ 12, QPointF(0, -2), QColor(0, 0, 0, 255) };
 }
 
