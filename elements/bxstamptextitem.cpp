@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QDebug>
+#include <QFont>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -28,7 +29,37 @@ BxStampTextItem::BxStampTextItem(int side)
     setAcceptHoverEvents(false);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setFlag(QGraphicsItem::ItemIsFocusable, true);
+}
+
+void BxStampTextItem::makeDocument()
+{
+    if (documentMade)
+        return;
+    prepareGeometryChange();
+    documentMade = true;
     setDefaultTextColor(Qt::white);
+    setFont(QFont(QStringLiteral("Arial"), 12));
+    showText(m_currentText);
+    applySide();
+}
+
+QRectF BxStampTextItem::boundingRect() const
+{
+    if (documentMade)
+        return QGraphicsTextItem::boundingRect();
+    static const QRectF empty = [] {
+        BxStampTextItem probe(2);
+        probe.makeDocument();
+        return probe.QGraphicsTextItem::boundingRect();
+    }();
+    return empty;
+}
+
+QVariant BxStampTextItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemVisibleChange && value.toBool())
+        makeDocument();
+    return QGraphicsTextItem::itemChange(change, value);
 }
 
 void BxStampTextItem::setText(const QString& text)
@@ -47,6 +78,12 @@ void BxStampTextItem::commitText(const QString& text)
 void BxStampTextItem::showText(const QString& text)
 {
     m_currentText = text;
+    if (!documentMade) {
+        if (text.isEmpty())
+            return;
+        makeDocument();
+        return;
+    }
     // Replacing the text also replaces the root frame and with it the
     // banner margins.
     const QTextFrameFormat format = document()->rootFrame()->frameFormat();
@@ -68,6 +105,12 @@ QString BxStampTextItem::trimmedText() const
 void BxStampTextItem::setSide(int side)
 {
     labelSide = side;
+    if (documentMade)
+        applySide();
+}
+
+void BxStampTextItem::applySide()
+{
     QTextFrame* root = document()->rootFrame();
     QTextFrameFormat format = root->frameFormat();
     format.setTopMargin(5);

@@ -23,6 +23,13 @@ public:
     void setDefaultCaption(const QString& text);
     QString defaultCaption() const { return m_defaultCaption; }
 
+    // The caption's text document, font and colour are made only when it is
+    // first shown, set or edited: most stamps never show one. Until then
+    // the item has the box an empty caption has.
+    void makeDocument();
+    bool hasDocument() const { return documentMade; }
+    QRectF boundingRect() const override;
+
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // The banner outline for a label box on one side of its stamp.
     static QPainterPath bannerPath(const QRectF& box, int side);
@@ -37,12 +44,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     bool sceneEvent(QEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     void showText(const QString& text);
+    void applySide();
 
     int labelSide;
     QString m_committedText;
     QString m_currentText;
     QString m_defaultCaption;
+    bool documentMade = false;
 };

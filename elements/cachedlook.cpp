@@ -6,7 +6,12 @@
 #include <QStyleOptionGraphicsItem>
 
 #include <list>
+#include <numeric>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -80,63 +85,190 @@ void CachedLookEffect::draw(QPainter *painter)
 
 namespace {
 
-// One pass of a running-sum box blur over a row or column of alpha values.
-// The mean is looked up (sums never pass 255 per tap): a division per
-// pixel was most of the cost of a shadow.
-void boxPass(const int *in, int *out, int count, int stride, int radius, const int *meanOf)
+// Pictures up to this many pixels blur in buffers kept for the next one:
+// fresh buffers for every mark cost more in page faults than the blur.
+const qint64 kKeptScratch = 1024 * 1024;
+
+// The mean of a box of `width` alpha values, floor(sum / width), as the high
+// half of a 16-bit product, checked against the division for every sum a
+// box can have (sums never pass 255 per tap): a division per pixel was most
+// of a shadow's cost. A width it does not hold for is divided.
+struct BoxMean
 {
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += (i >= 0 && i < count) ? in[i * stride] : 0;
-    for (int i = 0; i < count; ++i) {
-        out[i * stride] = meanOf[sum];
-        const int leaving = i - radius;
-        const int entering = i + radius + 1;
-        if (leaving >= 0)
-            sum -= in[leaving * stride];
-        if (entering < count)
-            sum += in[entering * stride];
+    int width = 1;
+    quint32 factor = 0;
+    bool exact = false;
+
+    explicit BoxMean(int width_) : width(width_)
+    {
+        factor = (1u << 16) / quint32(width) + 1;
+        exact = factor < (1u << 16) && 255 * width < (1 << 16);
+        for (quint32 sum = 0; sum <= quint32(255 * width) && exact; ++sum)
+            exact = ((sum * factor) >> 16) == sum / quint32(width);
+    }
+    uchar operator()(quint32 sum) const { return uchar(exact ? (sum * factor) >> 16 : sum / quint32(width)); }
+};
+
+// One box pass along every row, from the row's running totals (kept in 16
+// bits: a box's sum fits, and the totals' wrapping cancels in the
+// difference); outside the picture counts as clear.
+void blurRows(const uchar *in, uchar *out, int w, int h, int radius, const BoxMean &mean, std::vector<quint16> &totals)
+{
+    totals.resize(size_t(w) + 1);
+    quint16 *total = totals.data();
+    const bool wide = mean.exact && 255 * mean.width < (1 << 16);
+    for (int y = 0; y < h; ++y) {
+        const uchar *from = in + size_t(y) * size_t(w);
+        uchar *to = out + size_t(y) * size_t(w);
+        total[0] = 0;
+        for (int x = 0; x < w; ++x)
+            total[x + 1] = quint16(total[x] + from[x]);
+        auto at = [&](int x) {
+            const quint32 sum = quint16(total[qMin(w, x + radius + 1)] - total[qMax(0, x - radius)]);
+            return wide ? mean(sum) : mean(quint32(std::accumulate(from + qMax(0, x - radius), from + qMin(w, x + radius + 1), 0)));
+        };
+        int x = 0;
+        for (; x < qMin(radius, w); ++x)
+            to[x] = at(x);
+#if defined(__SSE2__)
+        if (wide) {
+            const __m128i factor = _mm_set1_epi16(short(mean.factor));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 8 <= w - radius; x += 8) {
+                const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i *>(total + x + radius + 1));
+                const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i *>(total + x - radius));
+                const __m128i means = _mm_mulhi_epu16(_mm_sub_epi16(ahead, behind), factor);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(to + x), _mm_packus_epi16(means, zero));
+            }
+        }
+#endif
+        for (; x < w; ++x)
+            to[x] = at(x);
     }
 }
 
-// The shadow of a picture: its coverage blurred (three box passes come
-// close to a Gaussian) in the shadow's colour.
-QImage shadowOf(const QImage &body, const ShadowLook &shadow)
+// The same pass down every column, a row at a time over running column sums
+// so that memory is read in order.
+void blurColumns(const uchar *in, uchar *out, int w, int h, int radius, const BoxMean &mean, std::vector<quint32> &sums)
 {
-    const int w = body.width(), h = body.height();
-    std::vector<int> a(size_t(w) * size_t(h)), b(a.size());
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(body.constScanLine(y));
+    sums.assign(size_t(w), 0);
+    quint32 *sum = sums.data();
+    for (int y = 0; y <= radius && y < h; ++y) {
+        const uchar *row = in + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            a[size_t(y) * size_t(w) + size_t(x)] = qAlpha(line[x]);
+            sum[x] += row[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar *to = out + size_t(y) * size_t(w);
+        const uchar *leaving = y - radius >= 0 ? in + size_t(y - radius) * size_t(w) : nullptr;
+        const uchar *entering = y + radius + 1 < h ? in + size_t(y + radius + 1) * size_t(w) : nullptr;
+        int x = 0;
+#if defined(__SSE2__)
+        if (mean.exact) {
+            const __m128i factor = _mm_set1_epi16(short(mean.factor));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 8 <= w; x += 8) {
+                // The sums fit in 16 bits here; they are kept in 32.
+                __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + x));
+                __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(sum + x + 4));
+                const __m128i narrow = _mm_packs_epi32(_mm_sub_epi32(lo, _mm_set1_epi32(32768)), _mm_sub_epi32(hi, _mm_set1_epi32(32768)));
+                const __m128i sums16 = _mm_add_epi16(narrow, _mm_set1_epi16(short(-32768)));
+                const __m128i means = _mm_mulhi_epu16(sums16, factor);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(to + x), _mm_packus_epi16(means, zero));
+                if (leaving) {
+                    const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(leaving + x)), zero);
+                    lo = _mm_sub_epi32(lo, _mm_unpacklo_epi16(bytes, zero));
+                    hi = _mm_sub_epi32(hi, _mm_unpackhi_epi16(bytes, zero));
+                }
+                if (entering) {
+                    const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(entering + x)), zero);
+                    lo = _mm_add_epi32(lo, _mm_unpacklo_epi16(bytes, zero));
+                    hi = _mm_add_epi32(hi, _mm_unpackhi_epi16(bytes, zero));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + x), lo);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(sum + x + 4), hi);
+            }
+        }
+#endif
+        for (; x < w; ++x) {
+            to[x] = mean(sum[x]);
+            if (leaving)
+                sum[x] -= leaving[x];
+            if (entering)
+                sum[x] += entering[x];
+        }
+    }
+}
+
+// c * a / 255 per channel of a premultiplied pixel, rounded as the raster
+// engine rounds it, so that the body over its shadow looks as if painted.
+inline QRgb scaled(QRgb pixel, int a)
+{
+    auto channel = [a](int c) {
+        const int t = c * a;
+        return (t + (t >> 8) + 0x80) >> 8;
+    };
+    return qRgba(channel(qRed(pixel)), channel(qGreen(pixel)), channel(qBlue(pixel)), channel(qAlpha(pixel)));
+}
+
+} // namespace
+
+void castShadow(QImage &picture, const ShadowLook &shadow)
+{
+    if (shadow.blur <= 0 || picture.isNull())
+        return;
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = picture.width(), h = picture.height();
+    const size_t pixels = size_t(w) * size_t(h);
+    thread_local std::vector<uchar> keptA, keptB;
+    thread_local std::vector<quint32> sums;
+    thread_local std::vector<quint16> totals;
+    std::vector<uchar> ownA, ownB;
+    const bool kept = qint64(pixels) <= kKeptScratch;
+    std::vector<uchar> &a = kept ? keptA : ownA;
+    std::vector<uchar> &b = kept ? keptB : ownB;
+    if (a.size() < pixels) {
+        a.resize(pixels);
+        b.resize(pixels);
+    }
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *to = a.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            to[x] = uchar(qAlpha(line[x]));
     }
     const int radius = qMax(1, qRound(shadow.blur / 2));
-    const int width = 2 * radius + 1;
-    std::vector<int> meanOf(size_t(255 * width + 1));
-    for (size_t sum = 0; sum < meanOf.size(); ++sum)
-        meanOf[sum] = int(sum) / width;
+    const BoxMean mean(2 * radius + 1);
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            boxPass(a.data() + size_t(y) * size_t(w), b.data() + size_t(y) * size_t(w), w, 1, radius, meanOf.data());
-        for (int x = 0; x < w; ++x)
-            boxPass(b.data() + x, a.data() + x, h, w, radius, meanOf.data());
+        blurRows(a.data(), b.data(), w, h, radius, mean, totals);
+        blurColumns(b.data(), a.data(), w, h, radius, mean, sums);
     }
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = shadow.color.rgba();
     QRgb shade[256];
     for (int coverage = 0; coverage < 256; ++coverage) {
         const int alpha = coverage * qAlpha(colour) / 255;
         shade[coverage] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
     }
+    // The shadow falls whole pixels away; the body is drawn over it.
+    const int dx = qRound(shadow.offset.x()), dy = qRound(shadow.offset.y());
     for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = shade[a[size_t(y) * size_t(w) + size_t(x)]];
+        const int sy = y - dy;
+        if (sy < 0 || sy >= h)
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const uchar *cover = a.data() + size_t(sy) * size_t(w);
+        const int first = qMax(0, dx), last = qMin(w, w + dx);
+        for (int x = first; x < last; ++x) {
+            const QRgb cast = shade[cover[x - dx]];
+            const QRgb body = line[x];
+            const int bodyAlpha = qAlpha(body);
+            if (cast == 0 || bodyAlpha == 255)
+                continue;
+            line[x] = bodyAlpha == 0 ? cast : body + scaled(cast, 255 - bodyAlpha);
+        }
     }
-    return out;
 }
-
-} // namespace
 
 QImage CachedLookEffect::render(const QTransform &linear, const QRect &within) const
 {
@@ -156,21 +288,10 @@ QImage CachedLookEffect::render(const QTransform &linear, const QRect &within) c
         painter.setTransform(linear * QTransform::fromTranslate(-area.x(), -area.y()));
         StandIn(item).paint(&painter, nullptr, nullptr);
     }
-    if (shadow.blur <= 0) {
-        body.setOffset(area.topLeft());
-        return body;
-    }
     // The area leaves room for the shadow where the offset takes it.
-    const QImage cast = shadowOf(body, shadow);
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.drawImage(shadow.offset, cast);
-        painter.drawImage(0, 0, body);
-    }
-    image.setOffset(area.topLeft());
-    return image;
+    castShadow(body, shadow);
+    body.setOffset(area.topLeft());
+    return body;
 }
 
 namespace {

@@ -19,6 +19,11 @@ struct ShadowLook
     QColor color;
 };
 
+// Puts the shadow of what the picture holds under it, within the picture:
+// its coverage blurred (three box passes come close to a Gaussian) in the
+// shadow's colour, moved by the offset in whole pixels.
+void castShadow(QImage &picture, const ShadowLook &shadow);
+
 // Draws one item of a mark, with its drop shadow, from a picture made once
 // for the item's look and the view's scale and turn: laying out and
 // outlining its text, stroking its path and blurring its shadow happen only

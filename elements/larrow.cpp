@@ -256,7 +256,9 @@ void LArrow::rebuildGeometry()
             out << item->path() << item->pen() << item->brush();
             return look;
         }));
-        outlineItem->setPen(QPen(QColor(Qt::transparent)));
+        // No outline: a pen, even a clear one, has the item stroke its path
+        // to find its bounds.
+        outlineItem->setPen(Qt::NoPen);
         outlineItem->setZValue(1);
     }
     outlineItem->setBrush(QBrush(fillColor));

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDataStream>
-#include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
 #include <QGraphicsView>
@@ -189,7 +188,6 @@ void LStamp::createItems()
 
     labelItem = new BxStampTextItem(labelSide);
     connect(labelItem, &BxStampTextItem::editorFocusOut, this, &LStamp::rebuildGeometry);
-    labelItem->setFont(QFont(QStringLiteral("Arial"), 12));
     labelItem->setDefaultCaption(defaultCaption(stampType));
     labelItem->setZValue(3);
     labelItem->hide();
@@ -491,6 +489,7 @@ ActEdit* LStamp::toggleLabel()
 
 void LStamp::beginEditLabel()
 {
+    labelItem->makeDocument();
     if (labelItem->textInteractionFlags() == Qt::NoTextInteraction)
         labelItem->setTextInteractionFlags(Qt::TextEditorInteraction);
     labelItem->setFocus();

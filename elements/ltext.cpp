@@ -4,6 +4,7 @@
 #include "document/doclimits.h"
 #include "document/domvalues.h"
 #include "elements/bxgraphicstextitem.h"
+#include "elements/bxoutlinedtextitem.h"
 #include "elements/cachedlook.h"
 
 #include <QDataStream>
@@ -148,7 +149,7 @@ void LText::relayout()
     // item takes its text only once it has the rest.
     const bool fresh = !outlineItem;
     if (fresh) {
-        outlineItem = new QGraphicsSimpleTextItem;
+        outlineItem = new BxOutlinedTextItem;
         // The colour a drop shadow has unless told otherwise.
         outlineItem->setGraphicsEffect(cachedTextLook(outlineItem, { 4, QPointF(1, 2), QColor(63, 63, 63, 180) }));
         fillItem = new QGraphicsSimpleTextItem;

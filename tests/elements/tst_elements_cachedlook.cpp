@@ -1,7 +1,8 @@
 // The marks that carry a drop shadow (arrows, texts, stamps) draw it from a
 // picture made once for their look and the view's scale: painting again
 // reuses it, a change of the mark or of the scale makes a new one, and a
-// mark too large to keep is still drawn where it shows.
+// mark too large to keep is still drawn where it shows. The shadow is the
+// one a plain blur painted under the mark would give.
 #include <QtTest>
 
 #include "elements/cachedlook.h"
@@ -14,8 +15,10 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,60 @@ CachedLookEffect *lookOf(QGraphicsItem *item)
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(ShadowLook)
+
+namespace {
+
+// The shadow worked out the slow way: each box mean summed and divided on
+// its own, the shadow painted into a clear picture and the body over it.
+QImage slowShadow(const QImage &body, const ShadowLook &shadow)
+{
+    const int w = body.width(), h = body.height();
+    const int radius = qMax(1, qRound(shadow.blur / 2));
+    std::vector<std::vector<int>> a(size_t(h), std::vector<int>(size_t(w), 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            a[size_t(y)][size_t(x)] = qAlpha(body.pixel(x, y));
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : a[size_t(y)][size_t(x)]; };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (bool across : { true, false }) {
+            auto b = a;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int sum = 0;
+                    for (int i = -radius; i <= radius; ++i)
+                        sum += across ? at(x + i, y) : at(x, y + i);
+                    b[size_t(y)][size_t(x)] = sum / (2 * radius + 1);
+                }
+            a = b;
+        }
+    }
+    QImage cast(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            QColor c = shadow.color;
+            c.setAlpha(a[size_t(y)][size_t(x)] * shadow.color.alpha() / 255);
+            cast.setPixel(x, y, qPremultiply(c.rgba()));
+        }
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.drawImage(shadow.offset, cast);
+    p.drawImage(0, 0, body);
+    return image;
+}
+
+QImage picture(const QSize &size, const std::function<void(QPainter &)> &draw)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return image;
+}
+
+} // namespace
 
 class TestCachedLook : public QObject
 {
@@ -51,6 +108,8 @@ private slots:
     void pictureMadeOnceAndRenewedOnChange_data();
     void pictureMadeOnceAndRenewedOnChange();
     void hugeMarkDrawnWithoutKeepingIt();
+    void shadowAsPaintedOverABlur_data();
+    void shadowAsPaintedOverABlur();
 };
 
 void TestCachedLook::pictureMadeOnceAndRenewedOnChange_data()
@@ -117,6 +176,51 @@ void TestCachedLook::hugeMarkDrawnWithoutKeepingIt()
     QCOMPARE(image.pixelColor(400, 400), QColor(Qt::red));
     QCOMPARE(lookOf(arrow.item())->picturesMade(), 0);
     arrow.removeFromScene(&scene);
+}
+
+void TestCachedLook::shadowAsPaintedOverABlur_data()
+{
+    QTest::addColumn<QImage>("body");
+    QTest::addColumn<ShadowLook>("shadow");
+    const QImage text = picture({ 180, 60 }, [](QPainter &p) {
+        QPainterPath path;
+        path.addText(12, 44, LText::textFont(30), QStringLiteral("Hey Qy"));
+        p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(200, 20, 20, 230));
+        p.drawPath(path);
+    });
+    // Coverage right up to the edges: the blur must treat outside as clear.
+    const QImage edge = picture({ 41, 23 }, [](QPainter &p) {
+        p.fillRect(QRectF(0, 0, 41, 9.5), QColor(0, 90, 200));
+        p.setBrush(QColor(10, 200, 30, 120));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(25.3, 4.6, 20, 20));
+    });
+    const QImage sliver = picture({ 3, 50 }, [](QPainter &p) { p.fillRect(QRectF(1, 0, 1.5, 50), Qt::black); });
+    QTest::newRow("text, mark shadow") << text << ShadowLook{ 4, QPointF(0, 2), QColor(0, 0, 0, 160) };
+    QTest::newRow("text, text shadow") << text << ShadowLook{ 4, QPointF(1, 2), QColor(63, 63, 63, 180) };
+    QTest::newRow("edges, wide coloured blur") << edge << ShadowLook{ 9, QPointF(-3, 1), QColor(20, 40, 250, 200) };
+    QTest::newRow("a blur wider than any mark's") << text << ShadowLook{ 40, QPointF(2, 3), QColor(0, 0, 0, 200) };
+    QTest::newRow("narrower than the blur") << sliver << ShadowLook{ 12, QPointF(0, -2), QColor(0, 0, 0, 255) };
+}
+
+void TestCachedLook::shadowAsPaintedOverABlur()
+{
+    QFETCH(QImage, body);
+    QFETCH(ShadowLook, shadow);
+    const QImage expected = slowShadow(body, shadow);
+    QImage cast = body;
+    castShadow(cast, shadow);
+    QCOMPARE(cast.size(), body.size());
+    int most = 0;
+    for (int y = 0; y < cast.height(); ++y)
+        for (int x = 0; x < cast.width(); ++x) {
+            const QRgb a = cast.pixel(x, y), b = expected.pixel(x, y);
+            most = std::max({ most, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
+                              qAbs(qAlpha(a) - qAlpha(b)) });
+        }
+    QCOMPARE(most, 0);
+    QVERIFY(cast != body);
 }
 
 QTEST_MAIN(TestCachedLook)

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "app/uiutils.h"
+#include "document/actedit.h"
 #include "document/dbrovix.h"
 #include "document/variantjson.h"
 #include "elements/bxgraphicspathitem.h"
@@ -13,6 +14,8 @@
 #include "elements/treenodes.h"
 
 #include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QPainter>
 
 namespace {
 
@@ -38,6 +41,24 @@ DBrovix* roundTrip(DBrovix& doc)
         return nullptr;
     }
     return back;
+}
+
+QImage renderStamp(LStamp* stamp)
+{
+    QGraphicsScene scene;
+    stamp->addToScene(&scene);
+    QImage image(400, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    scene.render(&p, QRectF(0, 0, 400, 200), QRectF(0, 0, 400, 200));
+    p.end();
+    stamp->removeFromScene(&scene);
+    return image;
+}
+
+LStamp* onlyStamp(DBrovix* doc)
+{
+    return doc && doc->elements.size() == 1 ? qobject_cast<LStamp*>(doc->elements.first()) : nullptr;
 }
 
 QVariantMap vectorNode(const QVariantMap& extension)
@@ -82,6 +103,8 @@ private slots:
     void stampLabels_data();
     void stampLabels();
     void orphanLabelIsText();
+    void captionKeptThroughEditsAndCopies_data();
+    void captionKeptThroughEditsAndCopies();
     void stampNodes();
     void nonFiniteNeverWritten_data();
     void nonFiniteNeverWritten();
@@ -487,6 +510,78 @@ void TestNodes::orphanLabelIsText()
     t->write(out);
     QVERIFY(!out.first().toMap().contains("guid"));
     QVERIFY(!out.first().toMap().contains("labelParent"));
+    doc.clearElements();
+}
+
+void TestNodes::captionKeptThroughEditsAndCopies_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("none, then one typed") << QString() << 2 << QStringLiteral("Typed");
+    QTest::newRow("one on the left, then hidden") << QString::fromUtf8("Größe") << 1 << QString();
+    QTest::newRow("one on the right, then changed") << QStringLiteral("First") << 2 << QStringLiteral("Second");
+}
+
+void TestNodes::captionKeptThroughEditsAndCopies()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, side);
+    QFETCH(QString, edited);
+    DBrovix doc(nullptr, doBlank, nullptr);
+    doc.elements << LStamp::createWithoutTail(stQuestion, QRectF(150, 50, 100, 100), caption, side);
+    QScopedPointer<DBrovix> back(roundTrip(doc));
+    LStamp* read = onlyStamp(back.data());
+    QVERIFY(read);
+    QCOMPARE(read->isLabelVisible(), !caption.isEmpty());
+    QCOMPARE(read->textItem()->trimmedText(), caption);
+    QCOMPARE(read->labelSide, side);
+    // Read back, the stamp is drawn and placed as the one it was written from.
+    auto* written = qobject_cast<LStamp*>(doc.elements.first());
+    QCOMPARE(read->boundsWithLabel(), written->boundsWithLabel());
+    QCOMPARE(renderStamp(read), renderStamp(written));
+    QList<QPointF> handles, writtenHandles;
+    read->handlePoints(handles);
+    written->handlePoints(writtenHandles);
+    QCOMPARE(handles, writtenHandles);
+
+    // A caption never shown takes the room an empty one takes.
+    LStamp fresh(stQuestion, QRectF(150, 50, 100, 100), false, QString(), side, 0);
+    const QRectF unseen = fresh.textItem()->sceneBoundingRect();
+    fresh.textItem()->makeDocument();
+    QCOMPARE(fresh.textItem()->sceneBoundingRect(), unseen);
+
+    QScopedPointer<DElement> copy(read->clone());
+    auto* copied = qobject_cast<LStamp*>(copy.data());
+    QCOMPARE(copied->isLabelVisible(), read->isLabelVisible());
+    QCOMPARE(copied->textItem()->trimmedText(), caption);
+    QCOMPARE(renderStamp(copied), renderStamp(read));
+
+    // Edited as the select tool does: shown or hidden, then typed.
+    if (edited.isEmpty()) {
+        delete read->toggleLabel();
+    } else {
+        if (!read->isLabelVisible())
+            delete read->toggleLabel();
+        QCOMPARE(read->textItem()->trimmedText(), caption.isEmpty() ? LStamp::defaultCaption(stQuestion) : caption);
+        read->setLabelText(edited);
+    }
+    QCOMPARE(read->isLabelVisible(), !edited.isEmpty());
+    if (read->isLabelVisible()) {
+        // However it came to be shown, a caption is white on its banner.
+        QCOMPARE(read->textItem()->font(), QFont(QStringLiteral("Arial"), 12));
+        QCOMPARE(read->textItem()->defaultTextColor(), QColor(Qt::white));
+    }
+    QScopedPointer<DBrovix> again(roundTrip(*back));
+    LStamp* reread = onlyStamp(again.data());
+    QVERIFY(reread);
+    QCOMPARE(reread->isLabelVisible(), !edited.isEmpty());
+    QCOMPARE(reread->textItem()->trimmedText(), edited);
+    QCOMPARE(renderStamp(reread), renderStamp(read));
+    QScopedPointer<DElement> copyAgain(reread->clone());
+    QCOMPARE(qobject_cast<LStamp*>(copyAgain.data())->textItem()->trimmedText(), edited);
+    again->clearElements();
+    back->clearElements();
     doc.clearElements();
 }
 

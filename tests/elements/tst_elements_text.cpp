@@ -2,6 +2,7 @@
 
 #include "document/dbrovix.h"
 #include "elements/bxgraphicstextitem.h"
+#include "elements/bxoutlinedtextitem.h"
 #include "elements/ltext.h"
 
 #include <QGraphicsScene>
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +79,8 @@ private slots:
     void cloneAndMove();
     void rotationStaysOnItems();
     void drawnWithOutline();
+    void outlineAsThePlainItemDrawsIt_data();
+    void outlineAsThePlainItemDrawsIt();
     void editorMouse();
 };
 
@@ -416,6 +421,108 @@ void TestText::editorMouse()
     QVERIFY(QApplication::activePopupWidget() == nullptr);
     e->clearFocus();
     removeAll(scene, &t);
+}
+
+namespace {
+
+struct Outlined
+{
+    QString text;
+    double pointSize;
+    QPen pen;
+    qreal scale;
+    bool selected;
+};
+
+QImage drawnBy(QGraphicsSimpleTextItem& item, qreal scale, bool selected)
+{
+    const QRectF box = item.boundingRect().adjusted(-12, -12, 12, 12);
+    QImage image((box.size() * scale).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+    p.translate(-box.topLeft());
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item.boundingRect();
+    if (selected)
+        option.state |= QStyle::State_Selected;
+    item.paint(&p, &option, nullptr);
+    return image;
+}
+
+QPen whitePen(double width, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(Qt::white, width, style, Qt::RoundCap, Qt::RoundJoin);
+    return pen;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outlined)
+
+void TestText::outlineAsThePlainItemDrawsIt_data()
+{
+    QTest::addColumn<QList<Outlined>>("texts");
+    QTest::addColumn<int>("mostDifference");
+    // Drawn one after the other by the same items, so that glyphs made for
+    // one text, font or pen are met again by the next.
+    const QList<Outlined> sizes = {
+        { "Note 12", 21, whitePen(5), 1, false },
+        { "Note 21", 30, whitePen(8), 1, false },
+        { "Note 12", 21, whitePen(9), 1, false },
+        { "Note 12", 21, whitePen(5), 1, false },
+    };
+    QTest::newRow("fonts and pens at the document's scale") << sizes << 0;
+    const QList<Outlined> scales = {
+        { "Hello there", 24, whitePen(6), 0.4, false },
+        { QString::fromUtf8("Ägypten Qy"), 36, whitePen(10), 0.4, false },
+        { QString::fromUtf8("Ägypten Qy"), 36, whitePen(10), 2, false },
+        { "Note 3", 18, whitePen(5), 0.73, false },
+    };
+    QTest::newRow("zoomed in and out") << scales << 8;
+    const QList<Outlined> mixed = {
+        { QString::fromUtf8("Grüße ☃ 日本語 😀"), 24, whitePen(6), 1, false },
+        { QString::fromUtf8("שלום world"), 24, whitePen(6), 1, false },
+    };
+    QTest::newRow("scripts and fallback fonts") << mixed << 8;
+    const QList<Outlined> plain = {
+        { "Dashed", 24, whitePen(6, Qt::DashLine), 1, false },
+        { "Selected", 24, whitePen(6), 1, true },
+        { "Hairline", 24, whitePen(0), 1, false },
+        { "No pen", 24, QPen(Qt::NoPen), 1, false },
+        { "two\nlines", 18, whitePen(5), 0.73, false },
+    };
+    QTest::newRow("left to the plain item") << plain << 0;
+}
+
+void TestText::outlineAsThePlainItemDrawsIt()
+{
+    QFETCH(QList<Outlined>, texts);
+    QFETCH(int, mostDifference);
+    QGraphicsSimpleTextItem plainItem;
+    BxOutlinedTextItem item;
+    for (const Outlined& t : texts) {
+        for (QGraphicsSimpleTextItem* each : { &plainItem, static_cast<QGraphicsSimpleTextItem*>(&item) }) {
+            each->setFont(LText::textFont(t.pointSize));
+            each->setPen(t.pen);
+            each->setText(t.text);
+        }
+        const QImage expected = drawnBy(plainItem, t.scale, t.selected);
+        const QImage drawn = drawnBy(item, t.scale, t.selected);
+        QCOMPARE(drawn.size(), expected.size());
+        int most = 0, covered = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                covered += qAlpha(b) > 0;
+                most = std::max({ most, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
+                                  qAbs(qAlpha(a) - qAlpha(b)) });
+            }
+        QVERIFY2(most <= mostDifference, qPrintable(QStringLiteral("%1 at %2: differs by %3").arg(t.text).arg(t.scale).arg(most)));
+        if (t.pen.style() != Qt::NoPen)
+            QVERIFY(covered > 0);
+    }
 }
 
 QTEST_MAIN(TestText)

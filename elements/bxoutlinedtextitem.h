@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QGraphicsSimpleTextItem>
+#include <QPen>
+#include <QPointF>
+#include <QRawFont>
+#include <QVector>
+
+// A text drawn filled and outlined with its pen. Each glyph's outline and
+// stroke are made once for every text of the program that uses the glyph in
+// that font and pen, and the text is laid out once for what it shows: the
+// font's outlines and the stroker are not asked again on every paint. It
+// draws what the plain item draws.
+class BxOutlinedTextItem : public QGraphicsSimpleTextItem
+{
+public:
+    using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+    struct Run
+    {
+        QRawFont font;
+        QString fontKey;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+    void layOut();
+
+    QVector<Run> runs;
+    QString laidOutText;
+    QFont laidOutFont;
+};
