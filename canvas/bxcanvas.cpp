@@ -20,6 +20,7 @@
 #include "document/dbrovix.h"
 #include "document/dclipboard.h"
 #include "document/delement.h"
+#include "elements/cachedlook.h"
 #include "canvas/palette/vpainttools.h"
 
 namespace {
@@ -234,6 +235,14 @@ void BxCanvas::recordOpenEdits()
         return;
     selectTool->recordOpenEdits();
     pushAction(selectTool->takePendingAction());
+}
+
+void BxCanvas::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    if (scene)
+        CachedLookEffect::prepareMany(scene->items(rect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder),
+                                      painter->worldTransform());
 }
 
 void BxCanvas::undo()

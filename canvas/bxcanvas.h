@@ -123,6 +123,10 @@ public slots:
     void updateCursor();
 
 protected:
+    // Makes the pictures the marks about to be painted need, several at a
+    // time, before the scene paints them one by one.
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
     // Input (bxcanvas_input.cpp).
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QStyleOptionGraphicsItem>
@@ -15,8 +16,10 @@ namespace {
 // again as they are drawn.
 const int kMostShapes = 8192;
 
+// Shared by every text; pictures of marks are drawn on several threads.
 struct GlyphShapes
 {
+    QMutex mutex;
     QHash<QString, QPainterPath> outlines;
     QHash<QString, QPainterPath> strokes;
 
@@ -95,20 +98,40 @@ void BxOutlinedTextItem::layOut()
     }
 }
 
-void BxOutlinedTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+void BxOutlinedTextItem::layOutIfChanged()
 {
-    const QPen outlinePen = pen();
-    const QFont shownFont = font();
+    if (laidOutText != text() || laidOutFont != font())
+        layOut();
+}
+
+bool BxOutlinedTextItem::paintsFromShapes(const QStyleOptionGraphicsItem* option) const
+{
     // What the shapes do not draw (no outline, dashes, a hairline, lines
     // through the text, more than one line, the selection frame) is left to
     // the plain item.
-    if (outlinePen.style() != Qt::SolidLine || text().contains(QLatin1Char('\n')) || outlinePen.isCosmetic() || shownFont.underline() || shownFont.overline()
-        || shownFont.strikeOut() || (option && (option->state & (QStyle::State_Selected | QStyle::State_HasFocus)))) {
+    const QPen outlinePen = pen();
+    const QFont shownFont = font();
+    return !(outlinePen.style() != Qt::SolidLine || text().contains(QLatin1Char('\n')) || outlinePen.isCosmetic()
+             || shownFont.underline() || shownFont.overline() || shownFont.strikeOut()
+             || (option && (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))));
+}
+
+bool BxOutlinedTextItem::readyToPaintFromShapes()
+{
+    if (!paintsFromShapes(nullptr))
+        return false;
+    layOutIfChanged();
+    return true;
+}
+
+void BxOutlinedTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    if (!paintsFromShapes(option)) {
         QGraphicsSimpleTextItem::paint(painter, option, widget);
         return;
     }
-    if (laidOutText != text() || laidOutFont != shownFont)
-        layOut();
+    const QPen outlinePen = pen();
+    layOutIfChanged();
     auto& shapes = GlyphShapes::instance();
     const qreal fineness = strokeFineness(painter->worldTransform());
     const QString penKey = QStringLiteral("|%1|%2|%3|%4|%5")
@@ -123,6 +146,7 @@ void BxOutlinedTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
         QPainterPath filled, stroked;
         filled.setFillRule(Qt::WindingFill);
         stroked.setFillRule(Qt::WindingFill);
+        QMutexLocker lock(&shapes.mutex);
         for (int i = 0; i < run.glyphs.size(); ++i) {
             const quint32 glyph = run.glyphs.at(i);
             const QString key = run.fontKey + QString::number(glyph);
@@ -130,6 +154,7 @@ void BxOutlinedTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
             filled.addPath(shapes.outline(run.font, key, glyph).translated(at));
             stroked.addPath(shapes.stroke(run.font, key, glyph, outlinePen, fineness, penKey).translated(at));
         }
+        lock.unlock();
         // Filled first, then outlined over it, a run at a time.
         painter->fillPath(filled, brush());
         painter->fillPath(stroked, outlinePen.brush());

@@ -17,6 +17,10 @@ public:
     using QGraphicsSimpleTextItem::QGraphicsSimpleTextItem;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // True when the text is drawn from its glyphs' shapes alone (no font
+    // asked while painting), laid out now on this thread so that a paint
+    // on another thread changes nothing of the item's.
+    bool readyToPaintFromShapes();
 
 private:
     struct Run
@@ -27,6 +31,8 @@ private:
         QVector<QPointF> positions;
     };
     void layOut();
+    void layOutIfChanged();
+    bool paintsFromShapes(const QStyleOptionGraphicsItem* option) const;
 
     QVector<Run> runs;
     QString laidOutText;

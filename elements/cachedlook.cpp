@@ -4,6 +4,10 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <list>
 #include <numeric>
@@ -15,8 +19,8 @@
 
 namespace {
 
-// Enough for every mark of a large document at the scale it is viewed at.
-const qint64 kBudget = 64 * 1024 * 1024;
+// Enough for the marks a view of a large, crowded document shows at once.
+const qint64 kBudget = 128 * 1024 * 1024;
 // A picture larger than this (a huge mark, a deep zoom) is never kept:
 // only the part on the device is drawn, for one paint.
 const qint64 kLargestPicture = 2048 * 2048;
@@ -58,6 +62,12 @@ CachedLookEffect::CachedLookEffect(QGraphicsItem *item_, const ShadowLook &shado
     , shadow(shadow_)
     , look(std::move(look_))
 {
+}
+
+void CachedLookEffect::allowOtherThreads(std::function<bool()> ready)
+{
+    otherThreads = true;
+    readyForOtherThread = std::move(ready);
 }
 
 CachedLookEffect::~CachedLookEffect()
@@ -377,4 +387,77 @@ void CachedLookEffect::forget()
     book.bytes -= picture.sizeInBytes();
     book.order.erase(listed);
     picture = QImage();
+}
+
+namespace {
+
+// Threads of their own: the global pool may be busy encoding a save, and
+// a paint must not wait behind that.
+QThreadPool &picturePool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+        return p;
+    }();
+    return *pool;
+}
+
+// Fewer than this are made on this thread at paint: not worth the threads.
+const int kFewestForThreads = 16;
+
+} // namespace
+
+void CachedLookEffect::prepareMany(const QList<QGraphicsItem *> &items, const QTransform &viewTransform)
+{
+    struct Job
+    {
+        CachedLookEffect *effect;
+        QTransform linear;
+        QByteArray look;
+        QImage made;
+    };
+    std::vector<Job> jobs;
+    qint64 bytes = 0;
+    for (QGraphicsItem *item : items) {
+        auto *effect = qobject_cast<CachedLookEffect *>(item->graphicsEffect());
+        if (!effect || !effect->otherThreads || !effect->isEnabled() || !item->isVisible() || item->hasFocus())
+            continue;
+        const QTransform world = item->deviceTransform(viewTransform);
+        if (world.type() == QTransform::TxProject)
+            continue;
+        const QTransform linear = linearPart(world);
+        // A picture at this scale whose look changed is an edit: one mark,
+        // made at its paint.
+        if (!effect->picture.isNull() && linear == effect->madeAt)
+            continue;
+        const QRectF whole = linear.mapRect(effect->boundingRectFor(item->boundingRect()));
+        const qint64 size = qint64(whole.width() + 2) * qint64(whole.height() + 2) * 4;
+        if (whole.width() * whole.height() > kLargestPicture || bytes + size > kBudget)
+            continue;
+        if (effect->readyForOtherThread && !effect->readyForOtherThread())
+            continue;
+        bytes += size;
+        jobs.push_back({ effect, linear, effect->look ? effect->look() : QByteArray(), QImage() });
+    }
+    if (jobs.size() < size_t(kFewestForThreads))
+        return;
+
+    // This thread takes its share; the helpers take the rest as they start.
+    std::atomic<size_t> next { 0 };
+    const auto work = [&jobs, &next] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            jobs[i].made = jobs[i].effect->render(jobs[i].linear, QRect());
+    };
+    QThreadPool &pool = picturePool();
+    const int helpers = qMin(pool.maxThreadCount(), int(jobs.size() / kFewestForThreads));
+    for (int i = 0; i < helpers; ++i)
+        pool.start(work);
+    work();
+    pool.waitForDone();
+    for (Job &job : jobs) {
+        job.effect->madeFor = job.look;
+        job.effect->madeAt = job.linear;
+        job.effect->keep(job.made);
+    }
 }

@@ -36,6 +36,19 @@ public:
     // look gives whatever the item's drawing depends on besides its
     // transform (text, font, pens, path); a change of it draws anew.
     CachedLookEffect(QGraphicsItem *item, const ShadowLook &shadow, std::function<QByteArray()> look);
+
+    // The item's paint reads only the item and draws only on the painter it
+    // is given, without fonts (whose engines belong to a thread): its
+    // pictures may be made on worker threads, whenever readyForOtherThread
+    // (if any), asked on this thread, says so and has readied the item.
+    void allowOtherThreads(std::function<bool()> readyForOtherThread = {});
+
+    // Makes the pictures that painting these items through a view with
+    // this world transform is about to need, several at once on worker
+    // threads, so that the first paint of many marks does not draw them
+    // one after another. Items that must paint on this thread, or whose
+    // picture is current, are left to their paint.
+    static void prepareMany(const QList<QGraphicsItem *> &items, const QTransform &viewTransform);
     ~CachedLookEffect() override;
 
     QRectF boundingRectFor(const QRectF &rect) const override;
@@ -60,6 +73,8 @@ private:
     QGraphicsItem *item;
     ShadowLook shadow;
     std::function<QByteArray()> look;
+    bool otherThreads = false;
+    std::function<bool()> readyForOtherThread;
     QImage picture;
     QPoint pictureAt;
     QByteArray madeFor;

@@ -250,12 +250,14 @@ void LArrow::rebuildGeometry()
         outlineItem = new QGraphicsPathItem(nullptr);
         QGraphicsPathItem* item = outlineItem;
         // Filled and shadowed once, and again only when the arrow changes.
-        outlineItem->setGraphicsEffect(new CachedLookEffect(item, { 4, QPointF(0, 2), QColor(0, 0, 0, 160) }, [item] {
+        auto *look = new CachedLookEffect(item, { 4, QPointF(0, 2), QColor(0, 0, 0, 160) }, [item] {
             QByteArray look;
             QDataStream out(&look, QIODevice::WriteOnly);
             out << item->path() << item->pen() << item->brush();
             return look;
-        }));
+        });
+        look->allowOtherThreads();
+        outlineItem->setGraphicsEffect(look);
         // No outline: a pen, even a clear one, has the item stroke its path
         // to find its bounds.
         outlineItem->setPen(Qt::NoPen);

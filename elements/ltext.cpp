@@ -149,9 +149,12 @@ void LText::relayout()
     // item takes its text only once it has the rest.
     const bool fresh = !outlineItem;
     if (fresh) {
-        outlineItem = new BxOutlinedTextItem;
+        auto *outline = new BxOutlinedTextItem;
+        outlineItem = outline;
         // The colour a drop shadow has unless told otherwise.
-        outlineItem->setGraphicsEffect(cachedTextLook(outlineItem, { 4, QPointF(1, 2), QColor(63, 63, 63, 180) }));
+        CachedLookEffect *outlineLook = cachedTextLook(outlineItem, { 4, QPointF(1, 2), QColor(63, 63, 63, 180) });
+        outlineLook->allowOtherThreads([outline] { return outline->readyToPaintFromShapes(); });
+        outlineItem->setGraphicsEffect(outlineLook);
         fillItem = new QGraphicsSimpleTextItem;
         fillItem->setGraphicsEffect(cachedTextLook(fillItem, {}));
         fillItem->setPen(Qt::NoPen);

@@ -110,6 +110,8 @@ private slots:
     void hugeMarkDrawnWithoutKeepingIt();
     void shadowAsPaintedOverABlur_data();
     void shadowAsPaintedOverABlur();
+    void picturesMadeAheadPaintTheSame_data();
+    void picturesMadeAheadPaintTheSame();
 };
 
 void TestCachedLook::pictureMadeOnceAndRenewedOnChange_data()
@@ -221,6 +223,59 @@ void TestCachedLook::shadowAsPaintedOverABlur()
         }
     QCOMPARE(most, 0);
     QVERIFY(cast != body);
+}
+
+void TestCachedLook::picturesMadeAheadPaintTheSame_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("100 %") << qreal(1);
+    QTest::newRow("fit") << qreal(0.4);
+    QTest::newRow("200 %") << qreal(2);
+}
+
+void TestCachedLook::picturesMadeAheadPaintTheSame()
+{
+    // Texts, arrows and stamps, enough that several threads make pictures:
+    // the page painted after its pictures were made ahead looks exactly as
+    // one painted mark by mark, and no mark's picture is made again.
+    QFETCH(qreal, scale);
+    const QRectF area(0, 0, 900, 600);
+    auto fill = [](QGraphicsScene &scene, std::vector<std::unique_ptr<DElement>> &marks) {
+        for (int i = 0; i < 240; ++i) {
+            const QPointF at(10 + (i % 12) * 72, 10 + (i / 12) * 28);
+            const QColor colour = QColor::fromHsv((i * 37) % 360, 230, 220);
+            if (i % 3 == 0)
+                marks.emplace_back(new LText(QStringLiteral("Mark %1 ÄÇ").arg(i), colour, float(10 + i % 9), at));
+            else if (i % 3 == 1)
+                marks.emplace_back(new LArrow(at, at + QPointF(60, 20 + i % 7), 4 + i % 5, colour));
+            else
+                marks.emplace_back(new LStamp(1 + i % 3, at + QPointF(20, 12)));
+            marks.back()->addToScene(&scene);
+        }
+    };
+    QGraphicsScene byPaint, ahead;
+    std::vector<std::unique_ptr<DElement>> paintedMarks, aheadMarks;
+    fill(byPaint, paintedMarks);
+    fill(ahead, aheadMarks);
+    const QImage painted = render(byPaint, area, scale);
+
+    CachedLookEffect::prepareMany(ahead.items(area), QTransform::fromScale(scale, scale));
+    int madeAhead = 0;
+    for (QGraphicsItem *item : ahead.items())
+        if (CachedLookEffect *look = lookOf(item))
+            madeAhead += look->picturesMade();
+    QVERIFY2(madeAhead > 100, qPrintable(QString::number(madeAhead)));
+    const QImage shown = render(ahead, area, scale);
+    QCOMPARE(shown, painted);
+    // No picture made twice: ahead, or for the stamps (which paint on
+    // this thread only) at the paint.
+    for (QGraphicsItem *item : ahead.items())
+        if (CachedLookEffect *look = lookOf(item))
+            QVERIFY2(look->picturesMade() <= 1, qPrintable(QString::number(look->picturesMade())));
+    for (auto &mark : aheadMarks)
+        mark->removeFromScene(&ahead);
+    for (auto &mark : paintedMarks)
+        mark->removeFromScene(&byPaint);
 }
 
 QTEST_MAIN(TestCachedLook)
