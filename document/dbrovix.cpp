@@ -70,15 +70,15 @@ DBrovix::DBrovix(DFileDocument* owner, const QByteArray& jpegFileBytes)
 DBrovix::DBrovix(DFileDocument* owner, const PngChunkContainer& container)
 {
     initRead(owner);
-    QUuid uuid;
-    const bool ok = readDomChunk(container, uuid);
-    m_treeFound = container.hasDomChunk();
-    if (ok) {
-        for (int i = 0; i < container.count(); ++i)
-            if (container.type(i) == kChunkResource)
-                attachResource(container.data(i), uuid);
-    }
-    m_backgroundLost = !uuid.isNull() && !m_background;
+    QList<QByteArray> resources;
+    for (int i = 0; i < container.count(); ++i)
+        if (container.type(i) == kChunkResource)
+            resources.append(container.data(i));
+    const bool ok = readWithResources(resources, [this, &container](QUuid& uuid) {
+        const bool read = readDomChunk(container, uuid);
+        m_treeFound = container.hasDomChunk();
+        return read;
+    });
     finishRead(ok);
 }
 
