@@ -14,6 +14,7 @@
 #include "document/limage.h"
 
 #include <QDebug>
+#include <QThreadPool>
 
 #include <future>
 
@@ -63,6 +64,20 @@ bool lastElementFits(QList<DElement*>& elements, int countBefore, double& shadow
     delete elements.takeLast();
     return false;
 }
+
+// Lets go of a tree read into values on a worker, once every node of it is
+// read: freeing the values of thousands of nodes on the GUI thread would
+// cost a large document's show a part of its reading.
+struct TreeRelease
+{
+    QVariant tree;
+    ~TreeRelease()
+    {
+        if (tree.userType() != QMetaType::QVariantMap)
+            return;
+        QThreadPool::globalInstance()->start([values = std::move(tree)]() mutable { values = QVariant(); });
+    }
+};
 
 QImage decodeResource(const QByteArray& payload)
 {
@@ -176,7 +191,8 @@ bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
         setDomError("document tree is larger than a document may be");
         return false;
     }
-    const QVariant parsed = parseJson(QString::fromUtf8(payload));
+    const TreeRelease release{parseJson(QString::fromUtf8(payload))};
+    const QVariant& parsed = release.tree;
     if (parsed.userType() != QMetaType::QVariantMap) {
         setDomError("chunk root is not a dictionary");
         return false;
