@@ -59,6 +59,21 @@ double secondsSince(QElapsedTimer &clock)
     return s;
 }
 
+// The page showing the document of count marks, read from its file, with
+// the index the row asks for; null when there is no such document.
+Page *shownFromFile(benchmark::State &state, QString &written)
+{
+    written = writtenDocument(int(state.range(0)));
+    if (written.isEmpty()) {
+        state.SkipWithError("no document to read back");
+        return nullptr;
+    }
+    Page &p = fixture();
+    p.show(QPixmap(), written);
+    applyIndex(p, IndexChoice(state.range(1)));
+    return &p;
+}
+
 void paintViewport(Page &p)
 {
     QCoreApplication::processEvents();
@@ -70,17 +85,13 @@ void paintViewport(Page &p)
 // the previous document, without the first paint.
 void BM_Show(benchmark::State &state)
 {
-    const int count = int(state.range(0));
     const auto choice = IndexChoice(state.range(1));
-    const QString written = writtenDocument(count);
-    if (written.isEmpty()) {
-        state.SkipWithError("no document to read back");
-        return;
-    }
-    Page &p = fixture();
+    QString written;
     // The previous document of the first round holds as many marks.
-    p.show(QPixmap(), written);
-    applyIndex(p, choice);
+    Page *shown = shownFromFile(state, written);
+    if (!shown)
+        return;
+    Page &p = *shown;
     paintViewport(p);
     double read = 0, scene = 0, drop = 0, paint = 0;
     for (auto _ : state) {
@@ -122,17 +133,12 @@ BENCHMARK(BM_Show)
 // one round is a scroll by a tenth of the view and its paint.
 void BM_ZoomedCorner(benchmark::State &state)
 {
-    const int count = int(state.range(0));
-    const auto choice = IndexChoice(state.range(1));
     const float zoom = float(state.range(2)) / 100.0f;
-    const QString written = writtenDocument(count);
-    if (written.isEmpty()) {
-        state.SkipWithError("no document to read back");
+    QString written;
+    Page *shown = shownFromFile(state, written);
+    if (!shown)
         return;
-    }
-    Page &p = fixture();
-    p.show(QPixmap(), written);
-    applyIndex(p, choice);
+    Page &p = *shown;
     BxCanvas *view = p.page.canvasView();
     view->doZoomToPercent(zoom);
     QCoreApplication::processEvents();

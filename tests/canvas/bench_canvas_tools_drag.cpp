@@ -94,6 +94,16 @@ public:
     int paints = 0;
 };
 
+// One move and the repaint it causes; seconds.
+double moveAndRepaint(CanvasFixture &board, const QPointF &p)
+{
+    QElapsedTimer clock;
+    clock.start();
+    board.move(p);
+    QApplication::processEvents();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // The board over a photo-like background, shown, with every pending paint
 // done, and a paint counter on its viewport.
 struct PaintedBoard : Board
@@ -105,15 +115,7 @@ struct PaintedBoard : Board
         settle();
     }
     void settle() { QApplication::processEvents(); }
-    // One move and the repaint it causes; seconds.
-    double timedMove(const QPointF &p)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        move(p);
-        QApplication::processEvents();
-        return clock.nsecsElapsed() / 1e9;
-    }
+    double timedMove(const QPointF &p) { return moveAndRepaint(*this, p); }
     PaintCounter counter;
 };
 
@@ -212,14 +214,7 @@ struct CrowdedBoard : CanvasFixture
         QApplication::processEvents();
     }
     static QPointF corner(int column, int row) { return QPointF(20 + column * 38, 20 + row * 21); }
-    double timedMove(const QPointF &p)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        move(p);
-        QApplication::processEvents();
-        return clock.nsecsElapsed() / 1e9;
-    }
+    double timedMove(const QPointF &p) { return moveAndRepaint(*this, p); }
     PaintCounter counter;
 };
 
