@@ -122,9 +122,6 @@ void BxCanvas::takeItemsOutOfScene()
 {
     if (!scene)
         return;
-    // The scene goes next: its tree would be kept up to date item by item
-    // for nothing, which costs more than the plain list it is changed to.
-    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     // The items belong to the elements; the scene must not delete them.
     if (document) {
         for (DElement *element : qAsConst(document->elements))
@@ -159,14 +156,8 @@ void BxCanvas::setDocument(DBrovix *doc)
         });
     }
     scene = new QGraphicsScene(this);
-    // The scene's tree index finds the marks under a point or in the shown
-    // part without looking at the others; it spans the document's frame,
-    // which, unlike the marks' bounds, does not grow with each move (the
-    // tree is made again whenever its rectangle changes).
-    scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-    if (document)
-        scene->setSceneRect(document->bounds);
     setScene(scene);
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     delete oldScene;
 
     if (document) {

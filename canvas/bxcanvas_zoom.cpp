@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGraphicsScene>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -113,8 +112,6 @@ void BxCanvas::scaleScene()
     const double width = bounds.width();
     const double height = bounds.height();
     setSceneRect(bounds);
-    if (scene && scene->sceneRect() != bounds)
-        scene->setSceneRect(bounds);
     const double sw = scale * width;
     const double sh = scale * height;
     if (sw <= availableWidth && sh <= availableHeight) {
