@@ -16,8 +16,9 @@ using namespace autosavebench;
 
 namespace {
 
-// The index method a row asks for: as the program sets it, none, the tree.
-enum IndexChoice { AsSet, NoIndex, TreeIndex };
+// The index method a row asks for: as the program sets it, none, the tree,
+// the tree over a rectangle fixed to the document's frame.
+enum IndexChoice { AsSet, NoIndex, TreeIndex, TreeOverFrame };
 
 Page &fixture()
 {
@@ -48,8 +49,10 @@ void applyIndex(Page &p, IndexChoice choice)
     QGraphicsScene *scene = p.page.canvasView()->graphicsScene();
     if (choice == NoIndex)
         scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-    else if (choice == TreeIndex)
+    else if (choice == TreeIndex || choice == TreeOverFrame)
         scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    if (choice == TreeOverFrame && p.page.shownDocument())
+        scene->setSceneRect(p.page.shownDocument()->bounds);
 }
 
 double secondsSince(QElapsedTimer &clock)
@@ -124,6 +127,7 @@ BENCHMARK(BM_Show)
     ->Args({ 10000, AsSet })
     ->Args({ 10000, NoIndex })
     ->Args({ 10000, TreeIndex })
+    ->Args({ 10000, TreeOverFrame })
     ->Args({ 1000, AsSet })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -168,6 +172,7 @@ BENCHMARK(BM_ZoomedCorner)
     ->Args({ 10000, AsSet, 200 })
     ->Args({ 10000, NoIndex, 200 })
     ->Args({ 10000, TreeIndex, 200 })
+    ->Args({ 10000, TreeOverFrame, 200 })
     ->Args({ 10000, AsSet, 100 })
     ->Args({ 10000, NoIndex, 100 })
     ->Args({ 10000, TreeIndex, 100 })

@@ -190,7 +190,7 @@ void strokeMoves(benchmark::State &state, int toolIndex, int at)
 
 // 10,000 rectangles in a grid over a 4K picture, of which the view (at
 // 100 %) shows a part, with the scene's item index as the program sets it,
-// or forced off or on (arg 0, 1, 2).
+// forced off, on, or on over a rectangle fixed to the picture (arg 0 to 3).
 struct CrowdedBoard : CanvasFixture
 {
     static const int columns = 100;
@@ -200,8 +200,11 @@ struct CrowdedBoard : CanvasFixture
         QGraphicsScene *scene = view->graphicsScene();
         if (indexChoice == 1)
             scene->setItemIndexMethod(QGraphicsScene::NoIndex);
-        else if (indexChoice == 2)
+        else if (indexChoice >= 2)
             scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+        // A tree over the items' own bounds is made again whenever they grow.
+        if (indexChoice == 3)
+            scene->setSceneRect(doc->bounds);
         for (int i = 0; i < columns * rows; ++i) {
             auto *s = new LShape(skRectangle, 4, Qt::red, QColor());
             s->firstPoint = corner(i % columns, i / columns);
@@ -257,7 +260,7 @@ void BM_MoveOneOf10000_WithRepaint(benchmark::State &state)
     state.counters["pick_ms"] = picked * 1000 / qMax<double>(1, double(state.iterations()));
 }
 BENCHMARK(BM_MoveOneOf10000_WithRepaint)
-    ->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A rubber band drawn from a gap between marks over 20 x 20 of them, each
 // move with its repaint; the selection made on release is select_ms.
@@ -291,7 +294,7 @@ void BM_RubberBandOver10000_WithRepaint(benchmark::State &state)
     state.counters["selected"] = selected;
 }
 BENCHMARK(BM_RubberBandOver10000_WithRepaint)
-    ->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PenMove30_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 0, 30); }
 void BM_PenMove3000_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 0, 3000); }
