@@ -8,9 +8,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include <cstring>
-
 #include "autosavebench.h"
+#include "briefrun.h"
 
 using namespace autosavebench;
 
@@ -186,16 +185,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     quietPrivateFolders(home.path());
     QApplication app(argc, argv);
-    std::vector<char *> args(argv, argv + argc);
     // A brief run (the suite's) keeps to the smaller document.
     static char subset[] = "--benchmark_filter=Show/1000/";
-    bool filtered = false, brief = false;
-    for (int i = 1; i < argc; ++i) {
-        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
-        brief = brief || (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1);
-    }
-    if (brief && !filtered)
-        args.push_back(subset);
+    std::vector<char *> args = briefRunArguments(argc, argv, subset);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

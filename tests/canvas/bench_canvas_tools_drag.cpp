@@ -2,6 +2,7 @@
 // first the events alone, then (the *_WithRepaint benchmarks) each move
 // followed by the repaint it causes in the real, shown viewport over a
 // photo-like background, which is what the user waits for.
+#include "briefrun.h"
 #include "toolsfixture.h"
 #include "tests/support/pictures.h"
 
@@ -11,8 +12,6 @@
 #include "canvas/palette/vmarkerpicker.h"
 
 #include <QElapsedTimer>
-
-#include <cstring>
 
 #include <benchmark/benchmark.h>
 
@@ -321,15 +320,8 @@ int main(int argc, char **argv)
             fprintf(stderr, "%s\n", qPrintable(msg));
     });
     // A brief run (the suite's) leaves out the boards of 10,000 marks.
-    std::vector<char *> args(argv, argv + argc);
     static char subset[] = "--benchmark_filter=-Of10000|Over10000";
-    bool filtered = false, brief_run = false;
-    for (int i = 1; i < argc; ++i) {
-        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter", 18) == 0;
-        brief_run = brief_run || (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0 && std::atof(argv[i] + 21) < 0.1);
-    }
-    if (brief_run && !filtered)
-        args.push_back(subset);
+    std::vector<char *> args = briefRunArguments(argc, argv, subset);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
