@@ -14,6 +14,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QGraphicsItem>
+#include <QHash>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -70,15 +72,15 @@ DBrovix::DBrovix(DFileDocument* owner, const QByteArray& jpegFileBytes)
 DBrovix::DBrovix(DFileDocument* owner, const PngChunkContainer& container)
 {
     initRead(owner);
-    QUuid uuid;
-    const bool ok = readDomChunk(container, uuid);
-    m_treeFound = container.hasDomChunk();
-    if (ok) {
-        for (int i = 0; i < container.count(); ++i)
-            if (container.type(i) == kChunkResource)
-                attachResource(container.data(i), uuid);
-    }
-    m_backgroundLost = !uuid.isNull() && !m_background;
+    QList<QByteArray> resources;
+    for (int i = 0; i < container.count(); ++i)
+        if (container.type(i) == kChunkResource)
+            resources.append(container.data(i));
+    const bool ok = readWithResources(resources, [this, &container](QUuid& uuid) {
+        const bool read = readDomChunk(container, uuid);
+        m_treeFound = container.hasDomChunk();
+        return read;
+    });
     finishRead(ok);
 }
 
@@ -232,10 +234,24 @@ DElement* DBrovix::elementForItem(QGraphicsItem* item) const
 QList<DElement*> DBrovix::elementsForItems(const QList<QGraphicsItem*>& items) const
 {
     QList<DElement*> result;
+    if (items.isEmpty())
+        return result;
+    // A rubber band over thousands of marks: each element's items are
+    // listed once, not once for every item found.
+    QHash<const QGraphicsItem*, DElement*> owners;
+    for (DElement* e : elements)
+        for (QGraphicsItem* item : e->items())
+            if (item && !owners.contains(item))
+                owners.insert(item, e);
+    QSet<DElement*> taken;
     for (QGraphicsItem* item : items) {
-        DElement* e = elementForItem(item);
-        if (!e || result.contains(e) || !e->selectable)
+        // An item no element lists may still be owned (an editor kept aside).
+        DElement* e = owners.value(item, nullptr);
+        if (!e)
+            e = elementForItem(item);
+        if (!e || taken.contains(e) || !e->selectable)
             continue;
+        taken.insert(e);
         result.append(e);
     }
     return result;

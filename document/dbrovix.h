@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "service/session/serviceenums.h"
 
 class ActCrop;
@@ -126,8 +128,13 @@ public:
     bool readTextLayer(const QVariantList& children);
     bool readBitmap(const QVariantMap& node, QUuid& uuid);
     void attachResource(const QByteArray& payload, const QUuid& uuid);
+    // The same with the resource's picture decoded already.
+    void attachResource(const QByteArray& payload, const QUuid& uuid, QImage image);
     // JPEG form: walks the chunk block cut out of the file.
     bool readChunks(const QByteArray& block);
+    // Reads the tree, then attaches the resources' pictures, the first of
+    // them decoded meanwhile; false when the tree could not be read.
+    bool readWithResources(const QList<QByteArray>& resources, const std::function<bool(QUuid&)>& readTree);
 
     // Node readers of the other element kinds. They are defined with those
     // kinds in elements/ (text, stamp and vector nodes), which enter them in

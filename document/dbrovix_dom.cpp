@@ -14,6 +14,9 @@
 #include "document/limage.h"
 
 #include <QDebug>
+#include <QThreadPool>
+
+#include <future>
 
 namespace {
 
@@ -60,6 +63,27 @@ bool lastElementFits(QList<DElement*>& elements, int countBefore, double& shadow
     setDomError(complaint);
     delete elements.takeLast();
     return false;
+}
+
+// Lets go of a tree read into values on a worker, once every node of it is
+// read: freeing the values of thousands of nodes on the GUI thread would
+// cost a large document's show a part of its reading.
+struct TreeRelease
+{
+    QVariant tree;
+    ~TreeRelease()
+    {
+        if (tree.userType() != QMetaType::QVariantMap)
+            return;
+        QThreadPool::globalInstance()->start([values = std::move(tree)]() mutable { values = QVariant(); });
+    }
+};
+
+QImage decodeResource(const QByteArray& payload)
+{
+    if (payload.size() < 16)
+        return QImage();
+    return decodeImageLimited(payload.mid(16));
 }
 
 } // namespace
@@ -185,7 +209,8 @@ bool DBrovix::readDom(const QByteArray& payload, QUuid& uuid)
         setDomError("document tree is larger than a document may be");
         return false;
     }
-    const QVariant parsed = parseJson(QString::fromUtf8(payload));
+    const TreeRelease release{parseJson(QString::fromUtf8(payload))};
+    const QVariant& parsed = release.tree;
     if (parsed.userType() != QMetaType::QVariantMap) {
         setDomError("chunk root is not a dictionary");
         return false;
@@ -378,10 +403,14 @@ bool DBrovix::readBitmap(const QVariantMap& node, QUuid& uuid)
 
 void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid)
 {
+    attachResource(payload, uuid, decodeResource(payload));
+}
+
+void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid, QImage image)
+{
     if (payload.size() < 16)
         return;
     const QUuid id = QUuid::fromRfc4122(payload.left(16));
-    QImage image = decodeImageLimited(payload.mid(16));
     if (image.isNull())
         return;
     QPixmap picture = QPixmap::fromImage(image);
@@ -442,26 +471,48 @@ void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid)
 
 bool DBrovix::readChunks(const QByteArray& block)
 {
-    QUuid uuid;
+    // Walked once for the chunks that matter, so that the background's
+    // decoding starts before the tree is read, wherever its chunk is.
+    QList<ChunkRecord> chunks;
     QList<QByteArray> resources;
     int pos = 0;
     ChunkRecord chunk;
     while (pos < block.size()) {
         if (!readChunkRecord(block, pos, chunk))
             break;
-        qDebug().noquote() << QStringLiteral("Processing chunk. Type:%1, Len:%2, CRC:%3")
-                                  .arg(chunk.type).arg(chunk.length).arg(chunk.storedCrc);
-        if (!chunk.crcOk())
-            qDebug().noquote() << QStringLiteral("ERROR: chunk of type '%1' has invalid CRC").arg(chunk.type);
-        if (chunk.type == kChunkDom) {
-            if (!readDom(chunk.data, uuid))
-                return false;
-        } else if (chunk.type == kChunkResource) {
+        if (chunk.type == kChunkResource)
             resources.append(chunk.data);
-        }
+        else if (chunk.type != kChunkDom)
+            chunk.data = QByteArray();
+        chunks.append(chunk);
     }
-    for (const QByteArray& r : qAsConst(resources))
-        attachResource(r, uuid);
+    return readWithResources(resources, [this, &chunks](QUuid& uuid) {
+        for (const ChunkRecord& c : qAsConst(chunks)) {
+            qDebug().noquote() << QStringLiteral("Processing chunk. Type:%1, Len:%2, CRC:%3")
+                                      .arg(c.type).arg(c.length).arg(c.storedCrc);
+            if (!c.crcOk())
+                qDebug().noquote() << QStringLiteral("ERROR: chunk of type '%1' has invalid CRC").arg(c.type);
+            if (c.type == kChunkDom && !readDom(c.data, uuid))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool DBrovix::readWithResources(const QList<QByteArray>& resources, const std::function<bool(QUuid&)>& readTree)
+{
+    // The first resource (the background, in every file the program writes)
+    // decodes on a worker while the tree is read and its marks are made;
+    // any others one at a time when they are attached, so that a file of
+    // many never holds more than two decoded at once.
+    std::future<QImage> firstDecoded;
+    if (!resources.isEmpty())
+        firstDecoded = decodeImageLimitedLater(resources.first().mid(16));
+    QUuid uuid;
+    if (!readTree(uuid))
+        return false;
+    for (int i = 0; i < resources.size(); ++i)
+        attachResource(resources.at(i), uuid, i == 0 ? firstDecoded.get() : decodeResource(resources.at(i)));
     m_backgroundLost = !uuid.isNull() && !m_background;
     return true;
 }

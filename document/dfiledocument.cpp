@@ -23,6 +23,12 @@
 namespace {
 DFileDocument* g_currentFileDocument = nullptr;
 
+// The decoder a file's bytes are meant for; none, to tell by content.
+const char* pictureFormatOf(const QByteArray& bytes)
+{
+    return isJpegData(bytes) ? "JPG" : hasPngSignature(bytes) ? "PNG" : nullptr;
+}
+
 // The drawing's chunks of a PNG whose chunk list ends early at a damaged
 // chunk (a picture chunk with a wrong check value): the walk goes on past
 // every chunk whose length still fits and keeps the drawing's chunks whose
@@ -180,14 +186,14 @@ void DFileDocument::loadFile(const QString& path)
         bytes = file.readAll();
         file.close();
     }
-    QImage image;
+    // The file's picture decodes on a worker while its drawing is read.
+    std::future<QImage> decoding = decodeImageLimitedLater(bytes, pictureFormatOf(bytes));
     DBrovix* doc = nullptr;
     QString failure;
     {
         // Told once below, with what is shown instead.
         const ReadFailureReport report;
         if (isJpegData(bytes)) {
-            image = decodeImageLimited(bytes, "JPG");
             if (isBrovixJpeg(bytes)) {
                 doc = new DBrovix(this, bytes);
                 // No tree at all: a plain picture that happens to end so.
@@ -197,17 +203,15 @@ void DFileDocument::loadFile(const QString& path)
                 }
             }
         } else if (hasPngSignature(bytes)) {
-            image = decodeImageLimited(bytes, "PNG");
             std::unique_ptr<PngChunkContainer> container(PngChunkContainer::fromBytes(bytes));
             if (!container->hasDomChunk())
                 container.reset(drawingChunksBehindDamage(bytes));
             if (container->hasDomChunk())
                 doc = new DBrovix(this, *container);
-        } else {
-            image = decodeImageLimited(bytes);
         }
         failure = report.text();
     }
+    const QImage image = decoding.get();
     delete m_picture;
     m_picture = image.isNull() ? nullptr : new QPixmap(QPixmap::fromImage(image));
 
@@ -465,8 +469,7 @@ DFileDocument::ReadImage DFileDocument::readImageFile(const QString& path)
         read.opened = true;
         bytes = file.readAll();
     }
-    const char* format = isJpegData(bytes) ? "JPG" : hasPngSignature(bytes) ? "PNG" : nullptr;
-    read.image = decodeImageLimited(bytes, format);
+    read.image = decodeImageLimited(bytes, pictureFormatOf(bytes));
     read.decodedSize = read.image.size();
     return read;
 }

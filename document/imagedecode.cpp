@@ -58,6 +58,12 @@ QImage decodeImageLimited(const QByteArray& bytes, const char* format)
     return image;
 }
 
+std::future<QImage> decodeImageLimitedLater(const QByteArray& bytes, const char* format)
+{
+    return std::async(std::launch::async | std::launch::deferred,
+                      [bytes, format] { return decodeImageLimited(bytes, format); });
+}
+
 qint64 decodedBytesFor(const QSize& size, QImage::Format format)
 {
     // A format the header does not tell is decoded to 32 bits a pixel.

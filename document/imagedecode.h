@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <future>
+
 // Decodes a picture from bytes (format by content, or the given one),
 // refusing pictures whose header declares more pixels than the pixel limit or
 // more bytes (width x height x bytes a pixel) than the byte limit, so that a
 // hostile header cannot make us allocate gigabytes.
 QImage decodeImageLimited(const QByteArray& bytes, const char* format = nullptr);
+// The same on a worker thread, started now; where no thread can be started,
+// the picture is decoded when the result is asked for.
+std::future<QImage> decodeImageLimitedLater(const QByteArray& bytes, const char* format = nullptr);
 
 // The PNG bytes a decoder may see: the whole chunks up to the first one
 // whose declared length runs past the bytes that remain (or to the end

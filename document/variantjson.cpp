@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <QVariantList>
+#include <QStringView>
 
 #include <charconv>
 #include <cmath>
@@ -86,10 +87,18 @@ private:
     QVariant parseObject(bool& ok, int depth);
     QVariant parseArray(bool& ok, int depth);
     QVariant parseString(bool& ok);
+    QString parseText(bool& ok);
+    QString parseKey(bool& ok);
     QVariant parseNumber();
 
     const QString& s;
     int pos = 0;
+    // A tree names the same few keys in every node: each is made once and
+    // shared. Bounded, so that a tree of endless different keys costs no
+    // more than it did.
+    QHash<QStringView, QString> keys;
+    static const int maxKeys = 512;
+    static const int maxKeyLength = 64;
 };
 
 QVariant Reader::parseValue(bool& ok, int depth)
@@ -115,6 +124,7 @@ QVariant Reader::parseValue(bool& ok, int depth)
 QVariant Reader::parseObject(bool& ok, int depth)
 {
     QVariantMap map;
+    QString last;
     consume(tObjectStart);
     for (;;) {
         const Token t = peek();
@@ -130,7 +140,7 @@ QVariant Reader::parseObject(bool& ok, int depth)
             consume(t);
             return map;
         }
-        const QString key = parseString(ok).toString();
+        const QString key = parseKey(ok);
         if (!ok)
             return QVariantMap();
         if (peek() != tColon) {
@@ -141,7 +151,12 @@ QVariant Reader::parseObject(bool& ok, int depth)
         const QVariant value = parseValue(ok, depth);
         if (!ok)
             return QVariantMap();
-        map.insert(key, value);
+        // The program writes the keys in order: each goes at the end.
+        if (map.isEmpty() || last < key)
+            map.insert(map.constEnd(), key, value);
+        else
+            map.insert(key, value);
+        last = key;
     }
 }
 
@@ -184,13 +199,59 @@ int hexValue(QChar c)
 
 QVariant Reader::parseString(bool& ok)
 {
+    QString text = parseText(ok);
+    if (!ok)
+        return QVariant();
+    return text;
+}
+
+QString Reader::parseKey(bool& ok)
+{
+    skipBlanks();
+    // A key without escapes, as the program writes them, is looked up as it
+    // stands in the text.
+    const int start = pos + 1;
+    int end = start;
+    while (end < s.size() && end - start <= maxKeyLength) {
+        const ushort c = s.at(end).unicode();
+        if (c == '"' || c == '\\')
+            break;
+        ++end;
+    }
+    if (end >= s.size() || s.at(end) != QLatin1Char('"') || end - start > maxKeyLength)
+        return parseText(ok);
+    const QStringView view(s.constData() + start, end - start);
+    pos = end + 1;
+    const auto found = keys.constFind(view);
+    if (found != keys.constEnd())
+        return found.value();
+    const QString key = view.toString();
+    if (keys.size() < maxKeys)
+        keys.insert(QStringView(s.constData() + start, end - start), key);
+    return key;
+}
+
+QString Reader::parseText(bool& ok)
+{
     skipBlanks();
     ++pos; // the opening quote, whatever it is
-    QString out;
+    // Up to the first escape the text is taken in one piece.
+    const int start = pos;
+    while (pos < s.size()) {
+        const ushort c = s.at(pos).unicode();
+        if (c == '"') {
+            ++pos;
+            return s.mid(start, pos - 1 - start);
+        }
+        if (c == '\\')
+            break;
+        ++pos;
+    }
+    QString out = s.mid(start, pos - start);
     for (;;) {
         if (pos >= s.size()) {
             ok = false;
-            return QVariant();
+            return QString();
         }
         const QChar c = s.at(pos++);
         if (c == QLatin1Char('"'))
@@ -201,7 +262,7 @@ QVariant Reader::parseString(bool& ok)
         }
         if (pos >= s.size()) {
             ok = false;
-            return QVariant();
+            return QString();
         }
         const QChar e = s.at(pos++);
         switch (e.unicode()) {
@@ -214,7 +275,7 @@ QVariant Reader::parseString(bool& ok)
         case 'u': {
             if (s.size() - pos < 4) {
                 ok = false;
-                return QVariant();
+                return QString();
             }
             int code = 0;
             for (int i = 0; i < 4; ++i) {
@@ -235,14 +296,51 @@ QVariant Reader::parseString(bool& ok)
     }
 }
 
-QVariant Reader::parseNumber()
+bool isNumberChar(ushort c)
 {
-    skipBlanks();
-    static const QString chars = QStringLiteral("0123456789+-.eE");
-    const int start = pos;
-    while (pos < s.size() && chars.contains(s.at(pos)))
-        ++pos;
-    const QString text = s.mid(start, pos - start);
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// -?digits(.digits)?([eE][+-]?digits)?, the numbers the program writes;
+// whether it has a point.
+bool plainNumber(const char* text, int length, bool& point)
+{
+    int i = text[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const int from = i;
+        while (i < length && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    point = i < length && text[i] == '.';
+    if (point) {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < length && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == length;
+}
+
+// A digit other than 0 before the exponent: a zero result is an underflow.
+bool nonZeroDigit(const char* text, int length)
+{
+    for (int i = 0; i < length && text[i] != 'e' && text[i] != 'E'; ++i)
+        if (text[i] >= '1' && text[i] <= '9')
+            return true;
+    return false;
+}
+
+QVariant numberFromText(const QString& text)
+{
     if (text.contains(QLatin1Char('.'))) {
         // An overflowing exponent converts to infinity with ok false: 0.
         bool ok = false;
@@ -252,6 +350,44 @@ QVariant Reader::parseNumber()
     if (text.startsWith(QLatin1Char('-')))
         return text.toLongLong();
     return text.toULongLong();
+}
+
+QVariant Reader::parseNumber()
+{
+    skipBlanks();
+    const int start = pos;
+    while (pos < s.size() && isNumberChar(s.at(pos).unicode()))
+        ++pos;
+    const int length = pos - start;
+    // Plain numbers convert straight from the characters; anything else,
+    // overflow and underflow included, as the text conversions take it.
+    char text[64];
+    bool point = false;
+    if (length < int(sizeof text)) {
+        for (int i = 0; i < length; ++i)
+            text[i] = char(s.at(start + i).unicode());
+        if (plainNumber(text, length, point)) {
+            const char* end = text + length;
+            if (point) {
+                double d = 0;
+                const auto r = std::from_chars(text, end, d);
+                if (r.ec == std::errc() && r.ptr == end && std::isfinite(d)
+                    && (d != 0 || !nonZeroDigit(text, length)))
+                    return d;
+            } else if (text[0] == '-') {
+                qlonglong n = 0;
+                const auto r = std::from_chars(text, end, n);
+                if (r.ec == std::errc() && r.ptr == end)
+                    return n;
+            } else {
+                qulonglong n = 0;
+                const auto r = std::from_chars(text, end, n);
+                if (r.ec == std::errc() && r.ptr == end)
+                    return n;
+            }
+        }
+    }
+    return numberFromText(s.mid(start, length));
 }
 
 QByteArray writeString(const QString& text)

@@ -2,6 +2,7 @@
 // first the events alone, then (the *_WithRepaint benchmarks) each move
 // followed by the repaint it causes in the real, shown viewport over a
 // photo-like background, which is what the user waits for.
+#include "briefrun.h"
 #include "toolsfixture.h"
 #include "tests/support/pictures.h"
 
@@ -94,6 +95,16 @@ public:
     int paints = 0;
 };
 
+// One move and the repaint it causes; seconds.
+double moveAndRepaint(CanvasFixture &board, const QPointF &p)
+{
+    QElapsedTimer clock;
+    clock.start();
+    board.move(p);
+    QApplication::processEvents();
+    return clock.nsecsElapsed() / 1e9;
+}
+
 // The board over a photo-like background, shown, with every pending paint
 // done, and a paint counter on its viewport.
 struct PaintedBoard : Board
@@ -105,15 +116,7 @@ struct PaintedBoard : Board
         settle();
     }
     void settle() { QApplication::processEvents(); }
-    // One move and the repaint it causes; seconds.
-    double timedMove(const QPointF &p)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        move(p);
-        QApplication::processEvents();
-        return clock.nsecsElapsed() / 1e9;
-    }
+    double timedMove(const QPointF &p) { return moveAndRepaint(*this, p); }
     PaintCounter counter;
 };
 
@@ -186,6 +189,114 @@ void strokeMoves(benchmark::State &state, int toolIndex, int at)
     }
 }
 
+// 10,000 rectangles in a grid over a 4K picture, of which the view (at
+// 100 %) shows a part, with the scene's item index as the program sets it,
+// forced off, on, or on over a rectangle fixed to the picture (arg 0 to 3).
+struct CrowdedBoard : CanvasFixture
+{
+    static const int columns = 100;
+    static const int rows = 100;
+    explicit CrowdedBoard(int indexChoice) : CanvasFixture(QSize(3840, 2160))
+    {
+        QGraphicsScene *scene = view->graphicsScene();
+        if (indexChoice == 1)
+            scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+        else if (indexChoice >= 2)
+            scene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+        // A tree over the items' own bounds is made again whenever they grow.
+        if (indexChoice == 3)
+            scene->setSceneRect(doc->bounds);
+        for (int i = 0; i < columns * rows; ++i) {
+            auto *s = new LShape(skRectangle, 4, Qt::red, QColor());
+            s->firstPoint = corner(i % columns, i / columns);
+            s->secondPoint = s->firstPoint + QPointF(30, 14);
+            s->rebuildGeometry();
+            doc->addElement(s);
+            s->addToScene(scene);
+        }
+        view->viewport()->installEventFilter(&counter);
+        QApplication::processEvents();
+    }
+    static QPointF corner(int column, int row) { return QPointF(20 + column * 38, 20 + row * 21); }
+    double timedMove(const QPointF &p) { return moveAndRepaint(*this, p); }
+    PaintCounter counter;
+};
+
+// One of the 10,000 picked by a click (pick_ms), then with its neighbour
+// dragged a few units per move.
+void BM_MoveOneOf10000_WithRepaint(benchmark::State &state)
+{
+    app();
+    CrowdedBoard b(int(state.range(0)));
+    b.view->setTool(nullptr);
+    const QPointF start = CrowdedBoard::corner(10, 10) + QPointF(0, 7);   // on its left edge
+    const int moves = 10;
+    double picked = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        b.click(start);
+        QApplication::processEvents();
+        picked += clock.nsecsElapsed() / 1e9;
+        // Picked with its neighbour, the frame's handles are out of the way.
+        const QList<DElement *> chosen = b.view->selectionTool()->selectedElements();
+        if (chosen.size() != 1) {
+            state.SkipWithError("the click picked no mark");
+            return;
+        }
+        b.view->selectionTool()->selectOnly({ chosen.first(), b.doc->elements.at(b.doc->elements.indexOf(chosen.first()) + 1) });
+        b.press(start);
+        b.move(start + QPointF(6, 0));   // past the drag threshold
+        QApplication::processEvents();
+        const int paints = b.counter.paints;
+        double spent = 0;
+        for (int i = 1; i <= moves; ++i)
+            spent += b.timedMove(start + QPointF(6 + 3 * i, 2 * (i % 5)));
+        reportPerMove(state, spent, moves, b.counter.paints - paints, 2);
+        b.release(start + QPointF(6 + 3 * moves, 0));
+        if (b.view->canUndo())
+            b.view->undo();
+        QApplication::processEvents();
+    }
+    state.counters["pick_ms"] = picked * 1000 / qMax<double>(1, double(state.iterations()));
+}
+BENCHMARK(BM_MoveOneOf10000_WithRepaint)
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// A rubber band drawn from a gap between marks over 20 x 20 of them, each
+// move with its repaint; the selection made on release is select_ms.
+void BM_RubberBandOver10000_WithRepaint(benchmark::State &state)
+{
+    app();
+    CrowdedBoard b(int(state.range(0)));
+    b.view->setTool(nullptr);
+    const QPointF start = CrowdedBoard::corner(2, 2) - QPointF(4, 3);
+    const QPointF end = CrowdedBoard::corner(22, 22) - QPointF(4, 3);
+    const int moves = 10;
+    double selecting = 0;
+    int selected = 0;
+    for (auto _ : state) {
+        b.press(start);
+        const int paints = b.counter.paints;
+        double spent = 0;
+        for (int i = 1; i <= moves; ++i)
+            spent += b.timedMove(start + (end - start) * i / moves);
+        reportPerMove(state, spent, moves, b.counter.paints - paints, 2);
+        QElapsedTimer clock;
+        clock.start();
+        b.release(end);
+        QApplication::processEvents();
+        selecting += clock.nsecsElapsed() / 1e9;
+        selected = b.view->selectionTool()->selectedElements().size();
+        b.view->selectionTool()->deselectAll();
+        QApplication::processEvents();
+    }
+    state.counters["select_ms"] = selecting * 1000 / qMax<double>(1, double(state.iterations()));
+    state.counters["selected"] = selected;
+}
+BENCHMARK(BM_RubberBandOver10000_WithRepaint)
+    ->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BM_PenMove30_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 0, 30); }
 void BM_PenMove3000_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 0, 3000); }
 void BM_HighlighterMove30_WithRepaint_Goal1ms(benchmark::State &state) { strokeMoves(state, 1, 30); }
@@ -208,7 +319,11 @@ int main(int argc, char **argv)
         if (type != QtDebugMsg && type != QtInfoMsg && !msg.startsWith(QLatin1String("no exact view point")))
             fprintf(stderr, "%s\n", qPrintable(msg));
     });
-    benchmark::Initialize(&argc, argv);
+    // A brief run (the suite's) leaves out the boards of 10,000 marks.
+    static char subset[] = "--benchmark_filter=-Of10000|Over10000";
+    std::vector<char *> args = briefRunArguments(argc, argv, subset);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

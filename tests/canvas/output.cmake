@@ -35,3 +35,10 @@ brovix_benchmark(bench_canvas_marks
 brovix_test(tst_canvas_clipboardx11 X11
             SOURCES ${BROVIX_TEST_DIR}/tst_canvas_clipboardx11.cpp ${BROVIX_TEST_DIR}/outputfixture.h
             LIBS brovixcore)
+
+# A document of many marks shown in place of another, and a zoomed-in corner
+# of it painted, with the scene's item index off and on.
+brovix_benchmark(bench_canvas_scene
+                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_scene.cpp ${BROVIX_TEST_DIR}/autosavebench.h ${BROVIX_TEST_DIR}/briefrun.h
+                         ${BROVIX_TEST_DIR}/outputfixture.h
+                 LIBS brovixcore)

@@ -4,6 +4,6 @@ brovix_test(tst_canvas_tools SOURCES ${BROVIX_TEST_DIR}/tst_canvas_tools.cpp ${B
             LIBS brovixcore)
 brovix_test(tst_canvas_tools_select SOURCES ${BROVIX_TEST_DIR}/tst_canvas_tools_select.cpp
             ${BROVIX_TEST_DIR}/toolsfixture.h LIBS brovixcore)
-brovix_benchmark(bench_canvas_tools_drag SOURCES ${BROVIX_TEST_DIR}/bench_canvas_tools_drag.cpp
+brovix_benchmark(bench_canvas_tools_drag SOURCES ${BROVIX_TEST_DIR}/bench_canvas_tools_drag.cpp ${BROVIX_TEST_DIR}/briefrun.h
                  ${BROVIX_TEST_DIR}/toolsfixture.h LIBS brovixcore Qt5::Test)
 brovix_test(tst_canvas_tools_menu X11 SOURCES ${BROVIX_TEST_DIR}/tst_canvas_tools_menu.cpp LIBS brovixcore)

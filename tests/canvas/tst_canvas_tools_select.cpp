@@ -824,6 +824,106 @@ private slots:
         s.click(s.inside(s.arrow));
         QCOMPARE(s.view->selectionTool()->selectedElements(), QList<DElement *>{s.arrow});
     }
+
+    // The scene finds marks through an index: a click finds each mark where
+    // it is now, after it was moved by a drag or by a command, after a zoom
+    // and a crop, also one lying past the document's frame.
+    void clicksFindMarksWhereTheyAre()
+    {
+        Scene s;
+        QGraphicsScene *scene = s.view->graphicsScene();
+        const auto picked = [&s] { return s.view->selectionTool()->selectedElements(); };
+        s.click(s.inside(s.rect));
+        QCOMPARE(picked(), QList<DElement *>{s.rect});
+
+        // Dragged 300 to the right and 400 down.
+        s.drag(s.inside(s.rect), {s.inside(s.rect) + QPointF(10, 0), s.inside(s.rect) + QPointF(300, 400)});
+        s.view->selectionTool()->deselectAll();
+        s.click(QPointF(125, 100));
+        QVERIFY(picked().isEmpty());
+        s.click(QPointF(425, 500));
+        QCOMPARE(picked(), QList<DElement *>{s.rect});
+
+        // Moved by the program and back by an undo.
+        s.view->selectionTool()->deselectAll();
+        s.arrow->translate(QPointF(0, 400));
+        s.click(QPointF(480, 700));
+        QCOMPARE(picked(), QList<DElement *>{s.arrow});
+        s.view->selectionTool()->deselectAll();
+        s.view->undo();
+        s.click(QPointF(125, 100));
+        QCOMPARE(picked(), QList<DElement *>{s.rect});
+
+        // Zoomed in.
+        s.view->selectionTool()->deselectAll();
+        s.view->doZoomToPercent(2.0f);
+        QApplication::processEvents();
+        s.click(s.inside(s.pen));
+        QCOMPARE(picked(), QList<DElement *>{s.pen});
+        s.view->doZoomToPercent(1.0f);
+
+        // Past the frame, and within it again after a crop that leaves it
+        // outside.
+        s.view->selectionTool()->deselectAll();
+        s.stamp->translate(QPointF(2000, 0));
+        const QPointF far = s.stamp->boundingRect().center();
+        QVERIFY(!s.doc->bounds.contains(far));
+        const auto stampAt = [&](const QPointF &p) {
+            for (QGraphicsItem *item : scene->items(p))
+                if (s.stamp->ownsItem(item))
+                    return true;
+            return false;
+        };
+        QVERIFY(stampAt(far));
+        s.doc->cropBackground(QRectF(50, 50, 700, 500));
+        QApplication::processEvents();
+        QVERIFY(stampAt(far));
+        s.click(QPointF(125, 100));
+        QCOMPARE(picked(), QList<DElement *>{s.rect});
+    }
+
+    // Another document shown in the view: the marks of the one before leave
+    // the scene (still owned by their elements), the undo steps and the
+    // selection go, and clicks find the new document's marks.
+    void anotherDocumentReplacesTheMarks()
+    {
+        Scene s;
+        s.click(s.inside(s.rect));
+        s.drag(s.inside(s.rect), {s.inside(s.rect) + QPointF(10, 0), s.inside(s.rect) + QPointF(30, 20)});
+        QVERIFY(s.view->canUndo());
+        s.click(s.inside(s.arrow));
+        QVERIFY(s.view->hasSelection());
+        const QList<DElement *> before = s.doc->elements;
+
+        QPixmap picture(900, 700);
+        picture.fill(Qt::white);
+        auto *next = new DBrovix(nullptr, doGivenPicture, &picture);
+        auto *mark = new LShape(skRectangle, 6, Qt::blue, QColor());
+        mark->firstPoint = QPointF(300, 300);
+        mark->secondPoint = QPointF(420, 380);
+        mark->rebuildGeometry();
+        next->addElement(mark);
+        s.page->setDocument(next);
+        QApplication::processEvents();
+        for (DElement *e : before)
+            for (QGraphicsItem *item : e->items())
+                QVERIFY(!item || !item->scene());
+        QVERIFY(!s.view->canUndo());
+        QVERIFY(!s.view->hasSelection());
+        s.click(QPointF(340, 300));
+        QCOMPARE(s.view->selectionTool()->selectedElements(), QList<DElement *>{mark});
+        s.click(QPointF(480, 300));
+        QVERIFY(s.view->selectionTool()->selectedElements().isEmpty());
+
+        // Back to the first one: its marks are there and found again.
+        s.page->setDocument(s.doc);
+        QApplication::processEvents();
+        QVERIFY(!mark->items().first()->scene());
+        s.click(QPointF(480, 300));
+        QCOMPARE(s.view->selectionTool()->selectedElements(), QList<DElement *>{s.arrow});
+        next->clearElements();
+        delete next;
+    }
 };
 
 QTEST_MAIN(TestSelectTool)

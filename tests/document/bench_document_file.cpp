@@ -3,6 +3,7 @@
 
 #include "document/dfiledocument.h"
 #include "document/pngchunkcontainer.h"
+#include "document/variantjson.h"
 #include "tests/support/pictures.h"
 
 #include <QApplication>
@@ -16,10 +17,10 @@ namespace {
 const int kWidth = 3840;
 const int kHeight = 2160;
 
-DBrovix* bigDocument(const QPixmap& pic = screenshotLike(kWidth, kHeight))
+DBrovix* bigDocument(const QPixmap& pic = screenshotLike(kWidth, kHeight), int marks = 200)
 {
     auto* doc = new DBrovix(nullptr, doGivenPicture, &pic);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < marks; ++i) {
         const QPointF a(37 * i % kWidth, 53 * i % kHeight);
         const QPointF b = a + QPointF(120 + i % 50, 80 + i % 30);
         switch (i % 5) {
@@ -86,6 +87,24 @@ void BM_EncodeTree(benchmark::State& state)
         benchmark::DoNotOptimize(f.doc->domJson(QUuid::createUuid()));
 }
 BENCHMARK(BM_EncodeTree)->Unit(benchmark::kMillisecond);
+
+// Reading the tree of a document of 10,000 marks into values, and letting
+// go of them.
+void BM_ParseTree10000(benchmark::State& state)
+{
+    static const QString text = [] {
+        const QPixmap small = screenshotLike(64, 64);
+        DBrovix* doc = bigDocument(small, 10000);
+        const QString json = QString::fromUtf8(doc->domJson(QUuid::createUuid()));
+        doc->clearElements();
+        delete doc;
+        return json;
+    }();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseJson(text));
+    state.counters["tree_kb"] = text.size() / 1024.0;
+}
+BENCHMARK(BM_ParseTree10000)->Unit(benchmark::kMillisecond);
 
 // Whole autosave: encode and write the file through a save file.
 void BM_WriteFile(benchmark::State& state)

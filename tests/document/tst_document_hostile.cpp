@@ -221,6 +221,9 @@ private slots:
     void openingDamagedFiles();
     void emptyLayersAreNotWritten();
     void deepPictureRefusedByBytes();
+    void backgroundPastThePixelLimit_data();
+    void backgroundPastThePixelLimit();
+    void laterResourceReplacesTheFirst();
     void renderSizes_data();
     void renderSizes();
 
@@ -576,6 +579,69 @@ void TestDocumentHostile::deepPictureRefusedByBytes()
 
     // The same pixels at 8 bits a channel are within both limits.
     QVERIFY(decodedBytesFor(size, QImage::Format_ARGB32) <= maxDecodedBytes());
+}
+
+void TestDocumentHostile::backgroundPastThePixelLimit_data()
+{
+    QTest::addColumn<bool>("png");
+    QTest::newRow("png") << true;
+    QTest::newRow("jpeg") << false;
+}
+
+// A background picture the pixel limit refuses, in a frame and beside a
+// saved picture within it:
+// the picture is shown and the user is told the background is lost, also
+// while the background is decoded beside the reading of the tree.
+void TestDocumentHostile::backgroundPastThePixelLimit()
+{
+    QFETCH(bool, png);
+    const QPixmap background = screenshotLike(160, 120);
+    const QPixmap saved = screenshotLike(80, 60);
+    DBrovix source(nullptr, doGivenPicture, &background);
+    source.elements << new LArrow(QPointF(5, 5), QPointF(40, 30), 8, Qt::red);
+    // Shown in a frame the limit allows, the picture itself past it.
+    source.background()->frame = QRectF(0, 0, 80, 60);
+    source.bounds = QRectF(0, 0, 80, 60);
+    const QString path = dir->filePath(png ? QStringLiteral("limit.png") : QStringLiteral("limit.jpg"));
+    writeFile(path, source.encode(saved, png));
+    source.clearElements();
+
+    const qint64 limit = maxDecodedPixels();
+    setMaxDecodedPixels(80 * 60 * 2);
+    DFileDocument file(path);
+    DBrovix* d = file.document();
+    setMaxDecodedPixels(limit);
+    QCOMPARE(int(file.readState()), int(DFileDocument::ReadPartly));
+    QCOMPARE(d->origin, doGivenPicture);
+    QCOMPARE(d->bounds.size().toSize(), QSize(80, 60));
+    QCOMPARE(host->messages.size(), 1);
+    QVERIFY2(host->messages.first().startsWith(
+                 QStringLiteral("The background picture of this Brovix document could not be read.\n"
+                                "The picture saved with it is shown instead")),
+             qPrintable(host->messages.first()));
+    d->clearElements();
+}
+
+// Two resources for the same background: the second one read is the one
+// shown, whichever of them was decoded first.
+void TestDocumentHostile::laterResourceReplacesTheFirst()
+{
+    const int at = offsetOf(goodPng, "bxRf");
+    const int end = at + 12 + int(bigEndianAt(goodPng, at));
+    const QByteArray uuid = goodPng.mid(at + 8, 16);
+    QImage red(160, 120, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray second = chunk("bxRf", uuid + encodePng(red));
+    const QString path = dir->filePath(QStringLiteral("twice.png"));
+    writeFile(path, goodPng.left(end) + second + goodPng.mid(end));
+
+    DFileDocument file(path);
+    DBrovix* d = file.document();
+    QVERIFY(d->hasBackground());
+    QCOMPARE(d->background()->pixmap.toImage().pixelColor(80, 60), QColor(Qt::red));
+    QCOMPARE(d->elements.size(), goodMarks);
+    QCOMPARE(d->elements.first(), d->background());
+    d->clearElements();
 }
 
 void TestDocumentHostile::renderSizes_data()

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <cmath>
+
 class TestDocumentJson : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ private slots:
     void readFailures();
     void readNumbers_data();
     void readNumbers();
+    void numbersAsTheTextConversionsTakeThem();
+    void manyAndUnusualKeys();
     void writeValues_data();
     void writeValues();
     void writeUnwritable();
@@ -106,6 +110,20 @@ void TestDocumentJson::readNumbers_data()
     QTest::newRow("double exponent") << "1.5e2" << QVariant(150.0);
     QTest::newRow("overflowing exponent") << "1.0e999" << QVariant(0.0);
     QTest::newRow("overflowing negative") << "-1.5e400" << QVariant(0.0);
+    QTest::newRow("underflowing") << "1.0e-400" << QVariant(0.0);
+    QTest::newRow("underflowing negative") << "-2.5e-400" << QVariant(0.0);
+    QTest::newRow("negative zero") << "-0.0" << QVariant(-0.0);
+    QTest::newRow("capital exponent") << "1.5E+2" << QVariant(150.0);
+    QTest::newRow("largest unsigned") << "18446744073709551615" << QVariant(qulonglong(18446744073709551615ull));
+    QTest::newRow("past the largest unsigned") << "18446744073709551616" << QVariant(qulonglong(0));
+    QTest::newRow("smallest signed") << "-9223372036854775808" << QVariant(qlonglong(-9223372036854775807ll - 1));
+    QTest::newRow("past the smallest signed") << "-9223372036854775809" << QVariant(qlonglong(0));
+    QTest::newRow("minus alone") << "-" << QVariant(qlonglong(0));
+    QTest::newRow("leading zeros") << "007" << QVariant(qulonglong(7));
+    QTest::newRow("two points") << "1.2.3" << QVariant(0.0);
+    QTest::newRow("longer than a double shows")
+        << "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899"
+        << QVariant(3.141592653589793);
 }
 
 void TestDocumentJson::readNumbers()
@@ -117,6 +135,72 @@ void TestDocumentJson::readNumbers()
     QVERIFY(ok);
     QCOMPARE(v.userType(), expected.userType());
     QCOMPARE(v, expected);
+}
+
+// Whatever number text a file holds, the value (type, and the sign of a
+// zero) is the one the text conversions give: the double conversion with a
+// point, 0 where it fails; the signed or unsigned whole one without.
+void TestDocumentJson::numbersAsTheTextConversionsTakeThem()
+{
+    const QStringList texts = {
+        "0", "-0", "1", "-1", "42", "0.5", "-0.5", "0.1", "2.675", "1e5", "1.0e5", "1.0e+5", "1.0e-5", "-1.0E-5",
+        "5e-324", "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308", "1.7976931348623159e308",
+        "123456789012345678901234567890.5", "0.000000000000000000000000000001", "1.e5", "1.", "-.5", "1.5e",
+        "1.5e+", "1-2.5", "--1.0", "1.5e3.5", "1+5", "2.5+", "9223372036854775807", "-9223372036854775808",
+        "99999999999999999999", "-99999999999999999999", "0000000000000000000000000000000000000000000000000000001.5",
+        "1.00000000000000011102230246251565404236316680908203125", "6.0221409e+23", "1e", "0.0e0",
+    };
+    for (const QString& text : texts) {
+        bool ok = false;
+        const QVariant v = VariantJson::read(QStringLiteral("[%1]").arg(text), ok);
+        QVERIFY2(ok, qPrintable(text));
+        const QVariantList list = v.toList();
+        QCOMPARE(list.size(), 1);
+        const QVariant n = list.first();
+        if (text.contains(QLatin1Char('.'))) {
+            bool converted = false;
+            double expected = text.toDouble(&converted);
+            if (!converted)
+                expected = 0.0;
+            QVERIFY2(n.userType() == QMetaType::Double, qPrintable(text));
+            QVERIFY2(n.toDouble() == expected, qPrintable(text));
+            QVERIFY2(std::signbit(n.toDouble()) == std::signbit(expected), qPrintable(text));
+        } else if (text.startsWith(QLatin1Char('-'))) {
+            QVERIFY2(n.userType() == QMetaType::LongLong, qPrintable(text));
+            QVERIFY2(n.toLongLong() == text.toLongLong(), qPrintable(text));
+        } else {
+            QVERIFY2(n.userType() == QMetaType::ULongLong, qPrintable(text));
+            QVERIFY2(n.toULongLong() == text.toULongLong(), qPrintable(text));
+        }
+    }
+}
+
+// Keys come out the same however they are written: out of order, doubled,
+// escaped, long, and more different ones than any document has.
+void TestDocumentJson::manyAndUnusualKeys()
+{
+    QString json = QStringLiteral(R"({"b":1,"a":2,"b":3,"a\"b":4,"x\u0041":5,"%1":6,"%1":7,)")
+                       .arg(QString(200, QLatin1Char('k')));
+    QVariantMap expected;
+    expected.insert(QStringLiteral("b"), qulonglong(3));
+    expected.insert(QStringLiteral("a"), qulonglong(2));
+    expected.insert(QStringLiteral("a\"b"), qulonglong(4));
+    expected.insert(QStringLiteral("xA"), qulonglong(5));
+    expected.insert(QString(200, QLatin1Char('k')), qulonglong(7));
+    for (int i = 0; i < 3000; ++i) {
+        const QString key = QStringLiteral("key%1").arg(i * 7919 % 3001);
+        json += QStringLiteral(R"("%1":[{"%1":%2}],)").arg(key).arg(i);
+        QVariantMap inner;
+        inner.insert(key, qulonglong(i));
+        expected.insert(key, QVariantList{inner});
+    }
+    json += QStringLiteral(R"("b":8})");
+    expected.insert(QStringLiteral("b"), qulonglong(8));
+    bool ok = false;
+    const QVariant v = VariantJson::read(json, ok);
+    QVERIFY(ok);
+    QCOMPARE(v.toMap().size(), expected.size());
+    QCOMPARE(v, QVariant(expected));
 }
 
 void TestDocumentJson::writeValues_data()

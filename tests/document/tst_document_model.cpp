@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QSignalSpy>
 #include <QtTest>
@@ -172,6 +173,28 @@ void TestDocumentModel::elementsForItems()
     items << s->items() << d.background()->items();
     QCOMPARE(d.elementsForItems(items), QList<DElement*>{s});
     QCOMPARE(d.elementForItem(d.background()->items().first()), static_cast<DElement*>(d.background()));
+
+    // Many marks, found in any order and more than once, with items of no
+    // mark among them: each selectable mark once, in the order first found.
+    QList<DElement*> marks;
+    for (int i = 0; i < 300; ++i) {
+        DElement* e = i % 3 ? static_cast<DElement*>(makeShape(skEllipse, {qreal(i), 10}, {i + 40.0, 50}))
+                            : new LStamp(1, QPointF(i, 80));
+        d.elements << e;
+        marks << e;
+    }
+    marks.at(7)->selectable = false;
+    QGraphicsRectItem stranger(0, 0, 5, 5);
+    QList<QGraphicsItem*> found{&stranger};
+    QList<DElement*> expected;
+    for (int i = 299; i >= 0; i -= 2) {
+        found << marks.at(i)->items().last() << marks.at(i)->items().first();
+        if (i != 7)
+            expected << marks.at(i);
+    }
+    found << marks.at(299)->items() << &stranger << s->items();
+    expected << s;
+    QCOMPARE(d.elementsForItems(found), expected);
     d.clearElements();
 }
 
