@@ -14,10 +14,10 @@
 //   bench_canvas_marks --benchmark_filter=Marks/3840/2160/1000/3/
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <sys/resource.h>
 
 #include "autosavebench.h"
+#include "briefrun.h"
 #include "platform/freedmemory.h"
 
 using namespace autosavebench;
@@ -122,19 +122,6 @@ void tableRows(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_Marks)->Name("Marks")->Apply(tableRows)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// A brief run (the suite's) keeps to rows that take a moment.
-bool briefRun(int argc, char **argv)
-{
-    bool brief = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0)
-            return false;
-        if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0)
-            brief = std::atof(argv[i] + 21) < 0.1;
-    }
-    return brief;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,10 +131,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     quietPrivateFolders(home.path());
     QApplication app(argc, argv);
-    std::vector<char *> args(argv, argv + argc);
+    // A brief run (the suite's) keeps to rows that take a moment.
     static char subset[] = "--benchmark_filter=Marks/(1920/1080/1000/0|3840/2160/100/0)/";
-    if (briefRun(argc, argv))
-        args.push_back(subset);
+    std::vector<char *> args = briefRunArguments(argc, argv, subset);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -27,7 +27,7 @@ brovix_benchmark(bench_canvas_autosave
 
 # Show, autosave and memory as the marks of a document grow in number.
 brovix_benchmark(bench_canvas_marks
-                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_marks.cpp ${BROVIX_TEST_DIR}/autosavebench.h
+                 SOURCES ${BROVIX_TEST_DIR}/bench_canvas_marks.cpp ${BROVIX_TEST_DIR}/autosavebench.h ${BROVIX_TEST_DIR}/briefrun.h
                          ${BROVIX_TEST_DIR}/outputfixture.h
                  LIBS brovixcore)
 
