@@ -43,10 +43,17 @@ PngChunkContainer* DFileContent::pngContainer() const
 
 QByteArray DFileContent::bytes(bool png) const
 {
-    if (!png)
-        return jpegForm();
-    PngChunkContainer* container = pngContainer();
-    const QByteArray out = container->toBytes();
-    delete container;
+    QByteArray out;
+    if (!png) {
+        out = jpegForm();
+    } else {
+        PngChunkContainer* container = pngContainer();
+        out = container->toBytes();
+        delete container;
+    }
+    // Written without its background the file would lose the picture: no
+    // file, and the save fails, rather than that.
+    if (background && background->isLost())
+        return QByteArray();
     return out;
 }

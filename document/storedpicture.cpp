@@ -130,8 +130,15 @@ QByteArray StoredPicture::bytes()
     closeFile();
     if (!m_image.isNull())
         m_bytes = encodeStoredPicture(m_image);
+    m_lost = m_bytes.isEmpty();
     m_image = QImage();
     return m_bytes;
+}
+
+bool StoredPicture::isLost() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lost;
 }
 
 void StoredPicture::setAside()

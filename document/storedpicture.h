@@ -34,6 +34,9 @@ public:
     // that encoding rather than making a second.
     QByteArray bytes();
     bool isEncoded() const;
+    // True once the set-aside bytes failed to read back with no picture
+    // left to encode again: bytes() is empty from then on.
+    bool isLost() const;
     // Starts the encoding on a worker thread unless it is done (or the
     // picture is null), so that a later bytes() finds it ready sooner.
     static void encodeSoon(const std::shared_ptr<StoredPicture>& picture);
@@ -53,4 +56,5 @@ private:
     int m_file = -1;
     qint64 m_fileSize = 0;
     bool m_encoded = false;
+    bool m_lost = false;
 };

@@ -8,6 +8,7 @@
 
 #include "app/appsettings.h"
 #include "app/utils.h"
+#include "document/dfilecontent.h"
 #include "document/dfiledocument.h"
 #include "document/pngwriter.h"
 #include "document/storedpicture.h"
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +123,7 @@ private slots:
     void setAsideBytesReadBackTheSame();
     void bytesReadFromAFileAreSetAsideToo();
     void manyPicturesLeaveDescriptorsFree();
+    void storedFormThatCannotBeReadBackFailsTheSave();
     void savedAfterSettingAsideIsTheSame_data();
     void savedAfterSettingAsideIsTheSame();
     void savesWhereNothingCanBeSetAside_data();
@@ -304,6 +309,45 @@ void TestDocumentStored::manyPicturesLeaveDescriptorsFree()
     StoredPicture later(testpictures::photoImage(64, 48));
     later.bytes();
     QCOMPARE(unnamedFilesIn(folder), open + 1);
+}
+
+void TestDocumentStored::storedFormThatCannotBeReadBackFailsTheSave()
+{
+    // The set-aside file gives nothing back (its descriptor now reads an
+    // empty device) and the picture went with the document's change: the
+    // save writes no file rather than one without its background.
+    QVERIFY(ensureDataFolder());
+    const QString folder = dataFolderPath();
+    const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    auto setAsideFiles = [&] {
+        QStringList found;
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+            const QString target = QFile::symLinkTarget(fds.filePath(fd));
+            if (target.startsWith(prefix) && target.endsWith(QLatin1String(" (deleted)")))
+                found << fd;
+        }
+        return found;
+    };
+    const QStringList before = setAsideFiles();
+    auto stored = std::make_shared<StoredPicture>(testpictures::photoImage(320, 200));
+    DFileContent content;
+    content.rendered = testpictures::photoImage(320, 200);
+    content.background = stored;
+    content.backgroundUuid = QUuid::createUuid();
+    QVERIFY(!content.bytes(false).isEmpty());
+    QStringList added = setAsideFiles();
+    for (const QString &fd : before)
+        added.removeAll(fd);
+    QCOMPARE(added.size(), 1);
+    const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    QVERIFY(empty >= 0);
+    QVERIFY(::dup2(empty, added.first().toInt()) >= 0);
+    ::close(empty);
+
+    QVERIFY(content.bytes(false).isEmpty());
+    QVERIFY(content.bytes(true).isEmpty());
+    QVERIFY(stored->isLost());
 }
 
 void TestDocumentStored::savedAfterSettingAsideIsTheSame_data()
