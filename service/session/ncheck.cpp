@@ -77,7 +77,7 @@ void NCheck::checkVersion()
     const NRequest::Target target{NRequest::Plain, m_host, 80, QStringLiteral("/juma/user")};
     m_request->call<UserStoreClient>(
         target,
-        [this](UserStoreClient &client) {
+        [](UserStoreClient &client) {
             ++g_readyReadConnects;
             logLine(QStringLiteral("NCheck connecting readyRead signal, time #")
                     + QString::number(g_readyReadConnects));
