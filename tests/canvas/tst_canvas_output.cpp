@@ -386,8 +386,7 @@ void TstCanvasOutput::autosaveFailingDiskKeepsPreviousFile()
 {
     QFETCH(QString, failure);
     QFETCH(QString, said);
-    if (failure != QLatin1String("file size limit") && !PrivateMount::available())
-        QSKIP(PrivateMount::unavailableReason());
+    QVERIFY2(!(failure != QLatin1String("file size limit")) || PrivateMount::available(), PrivateMount::unavailableReason());
     // The small disk holds the data folder from the start, the previous
     // file among the rest.
     QScopedPointer<PrivateMount> disk;
@@ -653,8 +652,7 @@ void TstCanvasOutput::saveBackFailureSaysWhy()
 {
     QFETCH(QString, failure);
     QFETCH(QString, said);
-    if (failure != QLatin1String("folder") && !PrivateMount::available())
-        QSKIP(PrivateMount::unavailableReason());
+    QVERIFY2(!(failure != QLatin1String("folder")) || PrivateMount::available(), PrivateMount::unavailableReason());
     const QString folder = tmp.filePath(QStringLiteral("saveback-") + failure);
     QVERIFY(QDir().mkpath(folder));
     QScopedPointer<PrivateMount> mount;

@@ -638,7 +638,7 @@ void TestDocumentFile::saveKeepsOldFileOnFailure()
     if (!PrivateMount::available()) {
         doc->clearElements();
         delete owner;
-        QSKIP(PrivateMount::unavailableReason());
+        QFAIL(PrivateMount::unavailableReason());
     }
     // A read-only folder, for root as well: the new file cannot be created
     // beside the old one.

@@ -387,8 +387,7 @@ void TestDocumentStored::savesWhereNothingCanBeSetAside()
 {
     QFETCH(bool, full);
     QFETCH(bool, tempTakesIt);
-    if (!PrivateMount::available())
-        QSKIP(PrivateMount::unavailableReason());
+    QVERIFY2(PrivateMount::available(), PrivateMount::unavailableReason());
     QVERIFY(ensureDataFolder());
     const QString dataFolder = QDir(dataFolderPath()).canonicalPath();
     QTemporaryDir dir;

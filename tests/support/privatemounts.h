@@ -15,7 +15,7 @@ class PrivateMount
 {
 public:
     // True inside the namespace the launcher makes; elsewhere a test that
-    // needs a mount skips, which the test run counts as a failure.
+    // needs a mount fails with unavailableReason().
     static bool available() { return qEnvironmentVariableIsSet("BROVIX_MOUNT_NAMESPACE"); }
     static const char* unavailableReason()
     {
