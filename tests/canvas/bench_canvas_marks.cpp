@@ -133,10 +133,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // A brief run (the suite's) keeps to rows that take a moment.
     static char subset[] = "--benchmark_filter=Marks/(1920/1080/1000/0|3840/2160/100/0)/";
-    std::vector<char *> args = briefRunArguments(argc, argv, subset);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, subset);
 }

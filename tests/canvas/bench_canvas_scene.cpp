@@ -187,10 +187,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // A brief run (the suite's) keeps to the smaller document.
     static char subset[] = "--benchmark_filter=Show/1000/";
-    std::vector<char *> args = briefRunArguments(argc, argv, subset);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, subset);
 }

@@ -321,10 +321,5 @@ int main(int argc, char **argv)
     });
     // A brief run (the suite's) leaves out the boards of 10,000 marks.
     static char subset[] = "--benchmark_filter=-Of10000|Over10000";
-    std::vector<char *> args = briefRunArguments(argc, argv, subset);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, subset);
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 inline std::vector<char *> briefRunArguments(int argc, char **argv, char *subsetFilter)
 {
     std::vector<char *> args(argv, argv + argc);
@@ -19,4 +21,15 @@ inline std::vector<char *> briefRunArguments(int argc, char **argv, char *subset
     if (brief && !filtered)
         args.push_back(subsetFilter);
     return args;
+}
+
+// Runs the benchmarks the arguments and a brief run choose.
+inline int runBenchmarks(int argc, char **argv, char *subsetFilter)
+{
+    std::vector<char *> args = briefRunArguments(argc, argv, subsetFilter);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
