@@ -128,6 +128,25 @@ void reportPerMove(benchmark::State &state, double seconds, int moves, int paint
     state.counters["goal_ms"] = goalMs;
 }
 
+// Drags what is selected from start a few units per move, timing each move
+// and its repaint, then lets go and undoes the move.
+template <class PaintedBoardKind>
+void timeDragOfSelection(benchmark::State &state, PaintedBoardKind &b, const QPointF &start, int moves)
+{
+    b.press(start);
+    b.move(start + QPointF(6, 0));   // past the drag threshold
+    QApplication::processEvents();
+    const int paints = b.counter.paints;
+    double spent = 0;
+    for (int i = 1; i <= moves; ++i)
+        spent += b.timedMove(start + QPointF(6 + 3 * i, 2 * (i % 5)));
+    reportPerMove(state, spent, moves, b.counter.paints - paints, 2);
+    b.release(start + QPointF(6 + 3 * moves, 0));
+    if (b.view->canUndo())
+        b.view->undo();
+    QApplication::processEvents();
+}
+
 // Moving all 500 marks, selected, a few units per move.
 void BM_MoveSelected500_WithRepaint_Goal2ms(benchmark::State &state)
 {
@@ -137,19 +156,7 @@ void BM_MoveSelected500_WithRepaint_Goal2ms(benchmark::State &state)
     const int moves = 40;
     for (auto _ : state) {
         b.view->selectAll();
-        const QPointF start(20, 37);   // on the first rectangle's outline
-        b.press(start);
-        b.move(start + QPointF(6, 0));   // past the drag threshold
-        b.settle();
-        const int paints = b.counter.paints;
-        double spent = 0;
-        for (int i = 1; i <= moves; ++i)
-            spent += b.timedMove(start + QPointF(6 + 3 * i, 2 * (i % 5)));
-        reportPerMove(state, spent, moves, b.counter.paints - paints, 2);
-        b.release(start + QPointF(6 + 3 * moves, 0));
-        if (b.view->canUndo())
-            b.view->undo();
-        b.settle();
+        timeDragOfSelection(state, b, QPointF(20, 37), moves);   // on the first rectangle's outline
     }
 }
 BENCHMARK(BM_MoveSelected500_WithRepaint_Goal2ms)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -245,18 +252,7 @@ void BM_MoveOneOf10000_WithRepaint(benchmark::State &state)
             return;
         }
         b.view->selectionTool()->selectOnly({ chosen.first(), b.doc->elements.at(b.doc->elements.indexOf(chosen.first()) + 1) });
-        b.press(start);
-        b.move(start + QPointF(6, 0));   // past the drag threshold
-        QApplication::processEvents();
-        const int paints = b.counter.paints;
-        double spent = 0;
-        for (int i = 1; i <= moves; ++i)
-            spent += b.timedMove(start + QPointF(6 + 3 * i, 2 * (i % 5)));
-        reportPerMove(state, spent, moves, b.counter.paints - paints, 2);
-        b.release(start + QPointF(6 + 3 * moves, 0));
-        if (b.view->canUndo())
-            b.view->undo();
-        QApplication::processEvents();
+        timeDragOfSelection(state, b, start, moves);
     }
     state.counters["pick_ms"] = picked * 1000 / qMax<double>(1, double(state.iterations()));
 }
