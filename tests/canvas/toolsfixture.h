@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "canvas/bxcanvas.h"
 #include "canvas/tools/itool.h"
+#include "canvas/tools/ttext.h"
 #include "canvas/wcanvas.h"
 #include "document/aundostack.h"
 #include "document/dbrovix.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTest>
 #include <cmath>
 
 // A canvas page showing one document, with helpers that send mouse events
@@ -95,6 +97,15 @@ public:
     {
         press(p, m);
         release(p, m);
+    }
+    // A new text placed with the text tool and typed into, still being typed.
+    void typeNewText(const QPointF &at, const char *typed)
+    {
+        choose(panel->textTool());
+        click(at);
+        QTest::qWait(50);
+        QTest::keyClicks(view->viewport(), typed);
+        QTest::qWait(50);
     }
     int undoCount() const { return view->undoStackOfView()->undoCount(); }
 

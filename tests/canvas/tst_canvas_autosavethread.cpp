@@ -557,11 +557,7 @@ void TstAutosaveThread::textTypedWhileMarksAreTakenIsWrittenAsTyped()
         f.doc->elements.append(square);
     }
     f.doc->markDirty();
-    f.choose(f.panel->textTool());
-    f.click(QPointF(100, 100));
-    QTest::qWait(50);
-    QTest::keyClicks(f.view->viewport(), "Hel");
-    QTest::qWait(50);
+    f.typeNewText(QPointF(100, 100), "Hel");
     auto textInFile = [](const QString &path) {
         DFileDocument back(path);
         if (!back.document())

@@ -776,11 +776,7 @@ void TstOutputWorkflows::textBeingTypedIsWhatGoesOut()
     ASession::setFileToOpen(path);
     CanvasFixture f(QSize(400, 300));
     const QImage before = f.view->renderImage().toImage();
-    f.choose(f.panel->textTool());
-    f.click(QPointF(100, 100));
-    QTest::qWait(50);
-    QTest::keyClicks(f.view->viewport(), "Hello");
-    QTest::qWait(50);
+    f.typeNewText(QPointF(100, 100), "Hello");
     const QImage typed = f.view->renderImage().toImage();
     QVERIFY(typed != before);
     f.page->onSaveToJandrove();
@@ -801,11 +797,7 @@ void TstOutputWorkflows::textBeingTypedIsWhatGoesOut()
 void TstOutputWorkflows::autosaveWhileTypingKeepsTheText()
 {
     CanvasFixture f(QSize(400, 300));
-    f.choose(f.panel->textTool());
-    f.click(QPointF(100, 100));
-    QTest::qWait(50);
-    QTest::keyClicks(f.view->viewport(), "Hel");
-    QTest::qWait(50);
+    f.typeNewText(QPointF(100, 100), "Hel");
     auto textInFile = [](const QString &path) {
         DFileDocument back(path);
         if (!back.document() || back.document()->elements.size() != 2)
