@@ -240,7 +240,10 @@ void BxCanvas::recordOpenEdits()
 void BxCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 {
     QGraphicsView::drawBackground(painter, rect);
-    if (scene)
+    // Only a paint of much of the view (shown, scrolled, zoomed) can need
+    // many pictures at once; the small repaints of a drag skip the search.
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    if (scene && 4 * rect.width() * rect.height() >= shown.width() * shown.height())
         CachedLookEffect::prepareMany(scene->items(rect, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder),
                                       painter->worldTransform());
 }
@@ -250,10 +253,7 @@ void BxCanvas::undo()
     recordOpenEdits();
     if (selectTool)
         selectTool->deselectAll();
-    // A step back or forward is a change like any other: the autosave,
-    // the drag-out file and the note must not keep the state left behind.
-    if (undoStack->undo(document, scene) && document)
-        document->markDirty();
+    undoStack->undo(document, scene);
     scaleScene();
 }
 
@@ -262,10 +262,7 @@ void BxCanvas::redo()
     recordOpenEdits();
     if (selectTool)
         selectTool->deselectAll();
-    // A step back or forward is a change like any other: the autosave,
-    // the drag-out file and the note must not keep the state left behind.
-    if (undoStack->redo(document, scene) && document)
-        document->markDirty();
+    undoStack->redo(document, scene);
     scaleScene();
 }
 

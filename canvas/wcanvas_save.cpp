@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -55,30 +54,6 @@ bool isSupportedExtension(const QString &extension)
     return false;
 }
 
-// Writes the bytes beside path and only then puts them in place, so a failed
-// write leaves neither an empty nor a half-written file. Unbuffered, so that
-// a short write (a full disk) is seen here and not lost in a later flush.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, qint64 *written = nullptr)
-{
-    QSaveFile file(path);
-    qint64 n = -1;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        n = file.write(bytes);
-    if (written)
-        *written = n;
-    if (n != bytes.size() || bytes.isEmpty()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        // The bytes never reached the file: do not report them as written.
-        if (written)
-            *written = -1;
-        return false;
-    }
-    return true;
-}
-
 bool saveImageAtomically(const QImage &image, const QString &path, const QByteArray &format, int quality)
 {
     QByteArray bytes;
@@ -88,7 +63,7 @@ bool saveImageAtomically(const QImage &image, const QString &path, const QByteAr
     writer.setQuality(quality);
     if (!writer.write(image))
         return false;
-    return writeFileAtomically(path, bytes);
+    return writeFileWhole(path, bytes);
 }
 
 } // namespace
@@ -451,7 +426,7 @@ bool WCanvas::writeExportPdf(const QString &path)
     // only a file that reaches its end marker is a PDF.
     if (!bytes.trimmed().endsWith("%%EOF"))
         return false;
-    return writeFileAtomically(path, bytes);
+    return writeFileWhole(path, bytes);
 }
 
 void WCanvas::onPrint()

@@ -1,6 +1,7 @@
 #include "document/aundostack.h"
 
 #include "document/aaction.h"
+#include "document/dbrovix.h"
 
 AUndoStack::AUndoStack(QObject* parent) : QObject(parent)
 {
@@ -21,12 +22,25 @@ void AUndoStack::push(AAction* action)
     emit redoEnabled(false);
 }
 
+namespace {
+
+// A step back or forward is a change like any other: the autosave, the
+// drag-out file and the note must not keep the state it left behind.
+void markChanged(DBrovix* document)
+{
+    if (document)
+        document->markDirty();
+}
+
+} // namespace
+
 AAction* AUndoStack::undo(DBrovix* document, QGraphicsScene* scene)
 {
     if (undoList.isEmpty())
         return nullptr;
     AAction* action = undoList.takeLast();
     action->undo(document, scene);
+    markChanged(document);
     redoList.append(action);
     emit redoEnabled(true);
     emit undoEnabled(!undoList.isEmpty());
@@ -39,6 +53,7 @@ AAction* AUndoStack::redo(DBrovix* document, QGraphicsScene* scene)
         return nullptr;
     AAction* action = redoList.takeLast();
     action->redo(document, scene);
+    markChanged(document);
     undoList.append(action);
     emit undoEnabled(true);
     emit redoEnabled(!redoList.isEmpty());

@@ -112,8 +112,6 @@ QPainterPath BxGraphicsPathItem::shape() const
         QPainterPathStroker stroker;
         setUpHitStroker(stroker);
         m_hitBand = stroker.createStroke(path());
-        if (brush().style() != Qt::NoBrush)
-            m_hitBand.addPath(path());
         m_hitBandFresh = true;
     }
     return m_hitBand;

@@ -25,23 +25,15 @@ const qint64 kBudget = 128 * 1024 * 1024;
 // only the part on the device is drawn, for one paint.
 const qint64 kLargestPicture = 2048 * 2048;
 
-// Paints the item as it is, without its effect, into a picture of its own.
-class StandIn : public QGraphicsItem
+// Paints the item as it is, without its effect. No item is made for it: a
+// picture may be drawn on a worker thread.
+void paintAsIs(QGraphicsItem *item, QPainter *painter)
 {
-public:
-    explicit StandIn(QGraphicsItem *item_) : item(item_) {}
-    QRectF boundingRect() const override { return item->boundingRect(); }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = item->boundingRect();
-        option.rect = option.exposedRect.toAlignedRect();
-        item->paint(painter, &option, nullptr);
-    }
-
-private:
-    QGraphicsItem *item;
-};
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    option.rect = option.exposedRect.toAlignedRect();
+    item->paint(painter, &option, nullptr);
+}
 
 } // namespace
 
@@ -126,7 +118,6 @@ void blurRows(const uchar *in, uchar *out, int w, int h, int radius, const BoxMe
 {
     totals.resize(size_t(w) + 1);
     quint16 *total = totals.data();
-    const bool wide = mean.exact && 255 * mean.width < (1 << 16);
     for (int y = 0; y < h; ++y) {
         const uchar *from = in + size_t(y) * size_t(w);
         uchar *to = out + size_t(y) * size_t(w);
@@ -135,13 +126,13 @@ void blurRows(const uchar *in, uchar *out, int w, int h, int radius, const BoxMe
             total[x + 1] = quint16(total[x] + from[x]);
         auto at = [&](int x) {
             const quint32 sum = quint16(total[qMin(w, x + radius + 1)] - total[qMax(0, x - radius)]);
-            return wide ? mean(sum) : mean(quint32(std::accumulate(from + qMax(0, x - radius), from + qMin(w, x + radius + 1), 0)));
+            return mean.exact ? mean(sum) : mean(quint32(std::accumulate(from + qMax(0, x - radius), from + qMin(w, x + radius + 1), 0)));
         };
         int x = 0;
         for (; x < qMin(radius, w); ++x)
             to[x] = at(x);
 #if defined(__SSE2__)
-        if (wide) {
+        if (mean.exact) {
             const __m128i factor = _mm_set1_epi16(short(mean.factor));
             const __m128i zero = _mm_setzero_si128();
             for (; x + 8 <= w - radius; x += 8) {
@@ -296,7 +287,7 @@ QImage CachedLookEffect::render(const QTransform &linear, const QRect &within) c
         QPainter painter(&body);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         painter.setTransform(linear * QTransform::fromTranslate(-area.x(), -area.y()));
-        StandIn(item).paint(&painter, nullptr, nullptr);
+        paintAsIs(item, &painter);
     }
     // The area leaves room for the shadow where the offset takes it.
     castShadow(body, shadow);
@@ -326,7 +317,7 @@ void CachedLookEffect::paintItem(QPainter *painter, bool forView)
     const QTransform world = painter->worldTransform();
     if (world.type() == QTransform::TxProject) {
         // No view of this program's: drawn as it is, without a shadow.
-        StandIn(item).paint(painter, nullptr, nullptr);
+        paintAsIs(item, painter);
         return;
     }
     const QTransform linear = linearPart(world);

@@ -176,11 +176,6 @@ void TSelect::reportToColorPicker(DElement *e)
         settings->showMarkSettings(e->pickedColor, e->thicknessClass);
 }
 
-void TSelect::unusedReport()
-{
-    // The palette keeps what it shows when the selection ends.
-}
-
 void TSelect::select(DElement *e)
 {
     e->raiseForEditing();
@@ -266,7 +261,7 @@ void TSelect::selectAt(const QPointF &point)
         select(e);
         reportToColorPicker(e);
     } else {
-        unusedReport();
+        // The palette keeps what it shows when the selection ends.
         emit selectionChanged();
     }
     updateBounds();
@@ -351,7 +346,6 @@ void TSelect::deleteSelected()
     }
     // Undo brings them back at their own level, not raised above the rest.
     clearSelection();
-    unusedReport();
 }
 
 void TSelect::refreshFrame()

@@ -96,7 +96,6 @@ private:
     void captionEditToAction();
     void followTextEdit(LText *text, ActEdit *action);
     void reportToColorPicker(DElement *e);
-    void unusedReport();
     PaintSettings *paintSettings() const;
 
     QPointer<VPaintTools> panelGuard;
