@@ -200,7 +200,6 @@ void WCanvas::beginWrite(const std::shared_ptr<SaveInProgress> &job)
     QThreadPool::globalInstance()->start([this, watch, write, writing] {
         write->run();
         write->content.treeValues = QVariantMap();
-        write->content.tree = QByteArray();
         write->content.rendered = QImage();
         // Posted before the promise is kept: the page, which waits for the
         // promise before it goes, is still there to receive it.

@@ -118,8 +118,6 @@ public:
     QVariantMap domTreeOf(DMarkNodes nodes, const QUuid& backgroundUuid);
     QVariantMap writeDom();
     void writeBackgroundLayer(QVariantList& children, const QUuid& backgroundUuid);
-    void writeAnnotationLayer(QVariantList& children);
-    void writeTextLayer(QVariantList& children);
     bool readDomChunk(const PngChunkContainer& container, QUuid& uuid);
     bool readDom(const QByteArray& payload, QUuid& uuid);
     bool readMetadata(const QVariantMap& metadata);
@@ -127,7 +125,6 @@ public:
     bool readAnnotationLayer(const QVariantList& children);
     bool readTextLayer(const QVariantList& children);
     bool readBitmap(const QVariantMap& node, QUuid& uuid);
-    void attachResource(const QByteArray& payload, const QUuid& uuid);
     // The same with the resource's picture decoded already.
     void attachResource(const QByteArray& payload, const QUuid& uuid, QImage image);
     // JPEG form: walks the chunk block cut out of the file.

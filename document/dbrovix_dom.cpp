@@ -170,28 +170,6 @@ void DBrovix::writeBackgroundLayer(QVariantList& children, const QUuid& backgrou
     makeDomLayer(children, QVariantList() << node, QStringLiteral("__background__"));
 }
 
-void DBrovix::writeAnnotationLayer(QVariantList& children)
-{
-    DMarkNodes nodes;
-    for (DElement* e : qAsConst(elements)) {
-        if (isAnnotationKind(e->kind))
-            writeElement(e, nodes);
-    }
-    if (!nodes.annotation.isEmpty())
-        makeDomLayer(children, nodes.annotation, QStringLiteral("__annotation__"));
-}
-
-void DBrovix::writeTextLayer(QVariantList& children)
-{
-    DMarkNodes nodes;
-    for (DElement* e : qAsConst(elements)) {
-        if (!isAnnotationKind(e->kind))
-            writeElement(e, nodes);
-    }
-    if (!nodes.text.isEmpty())
-        makeDomLayer(children, nodes.text, QStringLiteral("__text__"));
-}
-
 bool DBrovix::readDomChunk(const PngChunkContainer& container, QUuid& uuid)
 {
     const int i = container.indexOf(kChunkDom);
@@ -399,11 +377,6 @@ bool DBrovix::readBitmap(const QVariantMap& node, QUuid& uuid)
         return false;
     }
     return true;
-}
-
-void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid)
-{
-    attachResource(payload, uuid, decodeResource(payload));
 }
 
 void DBrovix::attachResource(const QByteArray& payload, const QUuid& uuid, QImage image)

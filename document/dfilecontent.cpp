@@ -14,7 +14,7 @@ QByteArray DFileContent::backgroundResource() const
 
 QByteArray DFileContent::treeBytes() const
 {
-    return tree.isEmpty() ? serializeJsonMap(treeValues) : tree;
+    return serializeJsonMap(treeValues);
 }
 
 QByteArray DFileContent::jpegForm() const

@@ -25,8 +25,7 @@ struct DMarkNodes
 struct DFileContent
 {
     QImage rendered;
-    // The tree as words, or as the values they are made from.
-    QByteArray tree;
+    // The values the tree's words are made from.
     QVariantMap treeValues;
     // The background's stored form and the identifier that pairs it with
     // the tree's bitmap node; null without a background.

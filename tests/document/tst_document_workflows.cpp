@@ -51,8 +51,9 @@ void watchWarnings(QtMsgType type, const QMessageLogContext& context, const QStr
 QByteArray fileForm(DBrovix* doc)
 {
     QVariantList layers;
-    doc->writeAnnotationLayer(layers);
-    doc->writeTextLayer(layers);
+    for (const QVariant& layer : doc->domTree(QUuid()).value("children").toList())
+        if (layer.toMap().value("layerId") != QLatin1String("__background__"))
+            layers << layer;
     QVariantMap root;
     root.insert("children", layers);
     root.insert("bounds", QStringList{QString::number(doc->bounds.x(), 'f', 3), QString::number(doc->bounds.y(), 'f', 3),
