@@ -19,6 +19,7 @@
 #include "elements/lstamp.h"
 #include "elements/ltext.h"
 #include "outputfixture.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/pictures.h"
 
 namespace autosavebench {
@@ -135,11 +136,7 @@ inline bool writtenAndAlone(DBrovix *doc)
 // The process's resident memory now.
 inline double residentMegabytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+    return statusKiB("VmRSS:") / 1024.0;
 }
 
 inline double threadCpuSeconds()

@@ -14,7 +14,6 @@
 //   bench_canvas_marks --benchmark_filter=Marks/3840/2160/1000/3/
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include "autosavebench.h"
 #include "briefrun.h"
@@ -35,13 +34,6 @@ QPixmap photoOfSize(const QSize &size)
         madeFor = size;
     }
     return *picture;
-}
-
-double peakResidentMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 Page &fixture()
@@ -106,7 +98,7 @@ void BM_Marks(benchmark::State &state)
     state.counters["autosave_gui_cpu_ms"] = cpuSum * 1000 / n;
     state.counters["written_ms"] = writtenSum * 1000 / n;
     state.counters["rss_shown_mb"] = rssShown;
-    state.counters["rss_peak_mb"] = peakResidentMegabytes();
+    state.counters["rss_peak_mb"] = statusKiB("VmHWM:") / 1024.0;
 }
 
 void tableRows(benchmark::internal::Benchmark *b)

@@ -1,5 +1,6 @@
 // Big buffers freed one after another, the way a save's encodings come and
 // go, leave no resident memory behind once the program has set this up.
+#include "tests/support/peakmemory.h"
 #include "platform/freedmemory.h"
 
 #include <QFile>
@@ -9,15 +10,6 @@
 #include <cstring>
 
 namespace {
-
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : -1;
-}
 
 // Filled and freed; the compiler may not leave the pair out.
 void useAndFree(size_t size)
@@ -41,13 +33,13 @@ private slots:
 void TestPlatformFreedMemory::freedBigBuffersLeaveTheProcess()
 {
     giveFreedBigBuffersBack();
-    const double before = residentMegabytes();
+    const double before = statusKiB("VmRSS:") / 1024.0;
     QVERIFY(before > 0);
     // The first freed buffer used to raise the bar, so that the next ones
     // came from the heap and stayed there.
     for (const size_t mib : {16, 8, 4, 2})
         useAndFree(mib << 20);
-    const double after = residentMegabytes();
+    const double after = statusKiB("VmRSS:") / 1024.0;
     QVERIFY2(after - before < 1.0, qPrintable(QStringLiteral("%1 MiB resident before, %2 MiB after")
                                                    .arg(before)
                                                    .arg(after)));

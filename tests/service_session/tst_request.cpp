@@ -2,7 +2,7 @@
 // private namespace: every way a reply can come (or not), every refused
 // certificate, and a hostile reply's memory.
 
-#include <sys/resource.h>
+#include "tests/support/peakmemory.h"
 
 #include <functional>
 #include <memory>
@@ -89,12 +89,6 @@ bool holds(std::exception_ptr e)
     return false;
 }
 
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 } // namespace
 
@@ -558,7 +552,7 @@ void TstServiceSessionRequest::hostileReplyStaysSmall()
     RelatedResult result;
     QElapsedTimer clock;
     clock.start();
-    const long before = peakMemoryKiB();
+    const qint64 before = statusKiB("VmHWM:");
     request.call<NoteStoreClient>(
         NRequest::Target{NRequest::Tls, m_international, 443, kNotePath},
         [](NoteStoreClient &c) { c.send_findRelated("token", RelatedQuery(), RelatedResultSpec()); },
@@ -569,7 +563,7 @@ void TstServiceSessionRequest::hostileReplyStaysSmall()
              qPrintable(request.exceptionText()));
     QVERIFY2(request.exceptionText().contains(QLatin1String("budget")), qPrintable(request.exceptionText()));
     QVERIFY(request.replyBytes() > 1024 * 1024);
-    QVERIFY2(peakMemoryKiB() - before < 200 * 1024, qPrintable(QString::number(peakMemoryKiB() - before)));
+    QVERIFY2(statusKiB("VmHWM:") - before < 200 * 1024, qPrintable(QString::number(statusKiB("VmHWM:") - before)));
 }
 
 void TstServiceSessionRequest::oversizedReplyRefused()
@@ -623,15 +617,15 @@ void TstServiceSessionRequest::headerFloodEndsAtTheHeaderLimit()
     NRequest request;
     request.setReadDelay(100);
     bool answer = false;
-    const long before = peakMemoryKiB();
+    const qint64 before = statusKiB("VmHWM:");
     const Run run = versionCheck(request, &answer);
     QCOMPARE(int(run.status), int(log_unknown));
     QCOMPARE(request.exceptionText(), QStringLiteral("HTTP reply header too large"));
     QVERIFY(request.replyBytes() < 1024 * 1024);
     QTRY_VERIFY_WITH_TIMEOUT(!standin::records(QStringLiteral("stream")).isEmpty(), 10000);
     const qint64 sent = qint64(standin::records(QStringLiteral("stream")).last().value("bytes").toDouble());
-    qInfo("header flood: failed after %lld ms with %d bytes read; the stand-in sent %lld bytes, peak +%ld KiB",
-          run.elapsedMs, request.replyBytes(), sent, peakMemoryKiB() - before);
+    qInfo("header flood: failed after %lld ms with %d bytes read; the stand-in sent %lld bytes, peak +%lld KiB",
+          run.elapsedMs, request.replyBytes(), sent, statusKiB("VmHWM:") - before);
     QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
 }
 

@@ -1,22 +1,13 @@
 // The start-up checks against the stand-in service: the reachability test,
 // every answer to the protocol version check, and the coordinator's retry
 // after the check lost its connection.
+#include "tests/support/peakmemory.h"
 #include <QtTest>
 
-#include <sys/resource.h>
 
 #include "service/session/ncheck.h"
 #include "service/session/metrics.h"
 #include "loginfixture.h"
-
-namespace {
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-} // namespace
 
 using namespace loginbench;
 
@@ -185,20 +176,20 @@ private slots:
         check.setRequestTimeout(3000);
         QVERIFY(recordSessionAt(QDateTime::currentDateTime().addSecs(7200)));
         const qint64 from = logText().size();
-        const long peakBefore = peakMemoryKiB();
+        const qint64 peakBefore = statusKiB("VmHWM:");
         QElapsedTimer clock;
         clock.start();
         reportSessions();
         QCOMPARE(sessionsInFlight(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(sessionsInFlight(), 0, 20000);
         const qint64 elapsed = clock.elapsed();
-        const long peak = peakMemoryKiB() - peakBefore;
+        const qint64 peak = statusKiB("VmHWM:") - peakBefore;
         QCOMPARE(sessionCount(), 1);
         QVERIFY2(logText().mid(from).contains(line.toUtf8()), logText().mid(from).constData());
         QTRY_VERIFY_WITH_TIMEOUT(!standin::records(QStringLiteral("stream")).isEmpty(), 10000);
         const QJsonObject stream = standin::records(QStringLiteral("stream")).last();
         const qint64 sent = qint64(stream.value(QStringLiteral("bytes")).toDouble());
-        qInfo("%s: ended after %lld ms, the stand-in sent %lld bytes, peak resident +%ld KiB", qPrintable(mode),
+        qInfo("%s: ended after %lld ms, the stand-in sent %lld bytes, peak resident +%lld KiB", qPrintable(mode),
               elapsed, sent, peak);
         QVERIFY(elapsed < 10000);
         QVERIFY2(peak < 32 * 1024, qPrintable(QString::number(peak)));

@@ -1,31 +1,15 @@
 // The note client through the stand-in service when things go wrong: every
 // answer of the service, late and cut replies, refused certificates and an
 // unreachable note store.
+#include "tests/support/peakmemory.h"
 #include <QtTest>
 
-#include <sys/resource.h>
 
 #include "notebench.h"
 
 namespace {
 
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 } // namespace
 
@@ -179,16 +163,16 @@ private slots:
         QVERIFY(Bench::answer(control));
         Doc doc;
         QSignalSpy created(note(), &NNote::onNoteCreated);
-        const long peakBefore = peakMemoryKiB();
-        const long residentBefore = residentKiB();
+        const qint64 peakBefore = statusKiB("VmHWM:");
+        const qint64 residentBefore = statusKiB("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         doc.document()->createNote(doc.rendered(), -1);
         QCOMPARE(outcome(created), int(log_unknown));
         const qint64 elapsed = clock.elapsed();
-        const long peak = peakMemoryKiB() - peakBefore;
-        const long kept = residentKiB() - residentBefore;
-        qInfo("hostile createNote reply: failed after %lld ms, peak resident +%ld KiB, %ld KiB kept after the call",
+        const qint64 peak = statusKiB("VmHWM:") - peakBefore;
+        const qint64 kept = statusKiB("VmRSS:") - residentBefore;
+        qInfo("hostile createNote reply: failed after %lld ms, peak resident +%lld KiB, %lld KiB kept after the call",
               elapsed, peak, kept);
         QVERIFY(doc.document()->dirty);
         QVERIFY(doc.document()->noteGuid.isEmpty());
