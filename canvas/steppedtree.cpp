@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 
-#include "document/aundostack.h"
 #include "document/dbrovix.h"
 #include "document/delement.h"
 #include "elements/bxgraphicstextitem.h"
@@ -50,17 +49,11 @@ TypedTextForWriting::~TypedTextForWriting()
     }
 }
 
-SteppedTree::SteppedTree(DBrovix *document_, AUndoStack *undo, std::function<void()> beginRound_,
-                         QObject *parent)
+SteppedTree::SteppedTree(DBrovix *document_, std::function<void()> beginRound_, QObject *parent)
     : SteppedWork(parent)
     , document(document_)
     , roundBegins(std::move(beginRound_))
 {
-    // An undo or redo changes marks without the document recording it.
-    if (undo) {
-        connect(undo, &AUndoStack::undoEnabled, this, [this] { undone = true; });
-        connect(undo, &AUndoStack::redoEnabled, this, [this] { undone = true; });
-    }
 }
 
 void SteppedTree::start()
@@ -78,13 +71,12 @@ void SteppedTree::beginRound()
     revision = document ? document->revision() : 0;
     next = 0;
     nodes = DMarkNodes();
-    undone = false;
     typingSeen = false;
 }
 
 bool SteppedTree::changedSinceRoundBegan() const
 {
-    return undone || document->revision() != revision || !marks.isSharedWith(document->elements);
+    return document->revision() != revision || !marks.isSharedWith(document->elements);
 }
 
 void SteppedTree::takeMarks(qint64 untilNanoseconds)

@@ -10,7 +10,6 @@
 #include "canvas/steppedwork.h"
 #include "document/dfilecontent.h"
 
-class AUndoStack;
 class DBrovix;
 class DElement;
 class LText;
@@ -42,8 +41,8 @@ private:
 // milliseconds at a time in document order, so that a document of any size
 // never holds the window still. The file still holds one state of the
 // document: a change while the marks are taken (one the document records,
-// a change of its list of marks, an undo or redo) takes them again from the
-// first, and after a few such rounds all at once. done() comes when the
+// undo and redo among them, or a change of its list of marks) takes them
+// again from the first, and after a few such rounds all at once. done() comes when the
 // content is taken, or when the document went meanwhile.
 class SteppedTree : public SteppedWork
 {
@@ -51,8 +50,7 @@ class SteppedTree : public SteppedWork
 public:
     // beginRound runs before each round of taking, with the document as it
     // is then.
-    SteppedTree(DBrovix *document, AUndoStack *undo, std::function<void()> beginRound,
-                QObject *parent = nullptr);
+    SteppedTree(DBrovix *document, std::function<void()> beginRound, QObject *parent = nullptr);
 
     // Takes the first step now.
     void start();
@@ -92,6 +90,5 @@ private:
     DFileContent content;
     quint64 revision = 0;
     int rounds = 0;
-    bool undone = false;
     bool typingSeen = false;
 };

@@ -123,7 +123,7 @@ bool WCanvas::beginAutosave()
     // file is encoded and written on a worker once both are done.
     const QPointer<DBrovix> doc = document;
     const QPointer<BxCanvas> view = canvas;
-    job->tree = new SteppedTree(document, canvas->undoStackOfView(), [doc, view] {
+    job->tree = new SteppedTree(document, [doc, view] {
         // Marks being dragged are written where the picture shows them.
         if (TSelect *select = view ? view->selectionTool() : nullptr)
             select->applyMoveSoFar();

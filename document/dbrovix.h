@@ -105,8 +105,9 @@ public:
     // The same from the nodes of the marks taken before (writeElement), with
     // the rest of the document as it is now.
     DFileContent fileContentOf(DMarkNodes nodes, const QImage& rendered);
-    // A mark's node, put into the layer of its kind.
+    // A mark's node, put into the layer of its kind; all the marks' nodes.
     void writeElement(DElement* element, DMarkNodes& nodes) const;
+    DMarkNodes markNodes() const;
     QByteArray encodeJpeg(const QPixmap& rendered);
     PngChunkContainer* buildPngContainer(const QPixmap& rendered);
     QByteArray backgroundResource(const QUuid& uuid) const;

@@ -95,10 +95,15 @@ QByteArray DBrovix::domJson(const QUuid& backgroundUuid)
 
 QVariantMap DBrovix::domTree(const QUuid& backgroundUuid)
 {
+    return domTreeOf(markNodes(), backgroundUuid);
+}
+
+DMarkNodes DBrovix::markNodes() const
+{
     DMarkNodes nodes;
     for (DElement* e : qAsConst(elements))
         writeElement(e, nodes);
-    return domTreeOf(std::move(nodes), backgroundUuid);
+    return nodes;
 }
 
 void DBrovix::writeElement(DElement* e, DMarkNodes& nodes) const
@@ -492,10 +497,7 @@ bool DBrovix::readWithResources(const QList<QByteArray>& resources, const std::f
 
 DFileContent DBrovix::fileContent(const QImage& rendered)
 {
-    DMarkNodes nodes;
-    for (DElement* e : qAsConst(elements))
-        writeElement(e, nodes);
-    return fileContentOf(std::move(nodes), rendered);
+    return fileContentOf(markNodes(), rendered);
 }
 
 DFileContent DBrovix::fileContentOf(DMarkNodes nodes, const QImage& rendered)

@@ -26,7 +26,6 @@ NCheck::NCheck()
 {
     g_instance = this;
     m_request = new NRequest(this);
-    m_request->setTimeout(m_timeoutMs);
     connect(m_request, &NRequest::socketCreated, this, [this](QAbstractSocket *socket) {
         if (!m_connectionTestMode)
             NCore::setHttpProxyFor(socket, m_host);
@@ -49,7 +48,6 @@ NCheck *NCheck::instance()
 
 void NCheck::setRequestTimeout(int ms)
 {
-    m_timeoutMs = ms;
     m_request->setTimeout(ms);
 }
 
@@ -143,7 +141,7 @@ void NCheck::logServiceException(const QString &text)
 void NCheck::submitReport(const QString &host, const QString &pathAndQuery, const QString &userAgent, int carried)
 {
     auto *report = new NRequest(this);
-    report->setTimeout(m_timeoutMs);
+    report->setTimeout(m_request->timeout());
     report->setUserAgent(userAgent);
     report->setMaxReplyBodyBytes(kMaxReportBodyBytes);
     connect(report, &NRequest::socketCreated, this,

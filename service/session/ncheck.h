@@ -29,7 +29,6 @@ public:
 
     // The whole time one check or report may take (30 s unless set).
     void setRequestTimeout(int ms);
-    int requestTimeout() const { return m_timeoutMs; }
 
 signals:
     void onVersionCheck(bool isOk);
@@ -51,7 +50,6 @@ private:
 
     // The connection of both checks; one at a time.
     NRequest *m_request = nullptr;
-    int m_timeoutMs = 30000;
     QString m_host;
     bool m_connectionTestMode = false;
     bool m_versionOk = false;

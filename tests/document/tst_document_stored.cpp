@@ -41,20 +41,26 @@ QImage translucentPicture(int w, int h)
     return image;
 }
 
-// The files without a name this process holds open in the folder.
-int unnamedFilesIn(const QString& folder)
+// The descriptors of the files without a name this process holds open in
+// the folder.
+QStringList unnamedFileDescriptorsIn(const QString& folder)
 {
     // Bytes read from a file are set aside on a worker.
     QThreadPool::globalInstance()->waitForDone();
     const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
-    int count = 0;
+    QStringList found;
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
         const QString target = QFile::symLinkTarget(fds.filePath(fd));
         if (target.startsWith(prefix) && target.endsWith(QLatin1String(" (deleted)")))
-            ++count;
+            found << fd;
     }
-    return count;
+    return found;
+}
+
+int unnamedFilesIn(const QString& folder)
+{
+    return unnamedFileDescriptorsIn(folder).size();
 }
 
 struct SavedDocument
@@ -318,25 +324,14 @@ void TestDocumentStored::storedFormThatCannotBeReadBackFailsTheSave()
     // save writes no file rather than one without its background.
     QVERIFY(ensureDataFolder());
     const QString folder = dataFolderPath();
-    const QString prefix = QDir(folder).canonicalPath() + QLatin1Char('/');
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    auto setAsideFiles = [&] {
-        QStringList found;
-        for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
-            const QString target = QFile::symLinkTarget(fds.filePath(fd));
-            if (target.startsWith(prefix) && target.endsWith(QLatin1String(" (deleted)")))
-                found << fd;
-        }
-        return found;
-    };
-    const QStringList before = setAsideFiles();
+    const QStringList before = unnamedFileDescriptorsIn(folder);
     auto stored = std::make_shared<StoredPicture>(testpictures::photoImage(320, 200));
     DFileContent content;
     content.rendered = testpictures::photoImage(320, 200);
     content.background = stored;
     content.backgroundUuid = QUuid::createUuid();
     QVERIFY(!content.bytes(false).isEmpty());
-    QStringList added = setAsideFiles();
+    QStringList added = unnamedFileDescriptorsIn(folder);
     for (const QString &fd : before)
         added.removeAll(fd);
     QCOMPARE(added.size(), 1);
