@@ -37,6 +37,13 @@ bool compositorRunning()
     return true;
 }
 
+// A file a drop may be handed: there, and not empty.
+bool isOfferable(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && file.size() > 0;
+}
+
 // The URL of a document file that may still be being written: whoever asks
 // for it waits until the write is done, and gets nothing when it failed.
 class FileOnceWritten : public QMimeData
@@ -52,8 +59,7 @@ protected:
     {
         if (page)
             page->waitForSave();
-        const QFileInfo file(path);
-        if (!file.isFile() || file.size() <= 0)
+        if (!isOfferable(path))
             return QVariant();
         return QMimeData::retrieveData(mimeType, type);
     }
@@ -171,11 +177,9 @@ void WDragBrovix::updateDocumentDimensions()
     sizeLabel->setText(sizeTextFor(m_document->bounds.size()));
 }
 
-QMimeData *WDragBrovix::mimeDataFor(const QString &path)
+QMimeData *WDragBrovix::mimeDataFor(const QString &path, WCanvas *page)
 {
-    auto *data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(path)});
-    return data;
+    return new FileOnceWritten(path, page);
 }
 
 QPixmap WDragBrovix::dragPixmap(const QPixmap &picture)
@@ -199,10 +203,7 @@ QString WDragBrovix::offeredFile()
     const QString path = fileDocument->path();
     if (path.isEmpty())
         return QString();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() <= 0)
-        return QString();
-    return path;
+    return isOfferable(path) ? path : QString();
 }
 
 void WDragBrovix::mousePressEvent(QMouseEvent *event)
@@ -229,7 +230,7 @@ void WDragBrovix::mousePressEvent(QMouseEvent *event)
     }
 
     auto *drag = new QDrag(this);
-    drag->setMimeData(new FileOnceWritten(path, m_page));
+    drag->setMimeData(mimeDataFor(path, m_page));
     // The save leaves a small picture of the file for this; a record saved
     // otherwise is read back whole.
     DFileDocument *record = DFileDocument::currentFileDocument();

@@ -18,8 +18,9 @@ public:
     explicit WDragBrovix(QWidget *parent = nullptr);
 
     QString sizeText() const;
-    // What a drag of the file at path carries: its local-file URL only.
-    static QMimeData *mimeDataFor(const QString &path);
+    // What a drag of the file at path carries: its local-file URL only,
+    // handed over once the page's save under way (if any) is done.
+    static QMimeData *mimeDataFor(const QString &path, WCanvas *page = nullptr);
     // The document's picture as the drag shows it: 150 pixels high, greyed.
     static QPixmap dragPixmap(const QPixmap &picture);
     // The size text of a document of these bounds: "(WxH)".

@@ -1,4 +1,7 @@
 #include <QtTest>
+#include <QFile>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -141,11 +144,19 @@ void TestDragOut::dragPicture()
 
 void TestDragOut::mimeDataCarriesOnlyTheUrl()
 {
-    const QString path = QStringLiteral("/tmp/some folder/doc #1.jpg");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("some folder")));
+    const QString path = dir.filePath(QStringLiteral("some folder/doc #1.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("\xff\xd8\xff") == 3);
+    file.close();
     std::unique_ptr<QMimeData> data(WDragBrovix::mimeDataFor(path));
     QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(data->urls().first().toLocalFile(), path);
     QCOMPARE(data->formats(), QStringList{QStringLiteral("text/uri-list")});
+    // A file that is not there (a failed write) is handed to no one.
+    std::unique_ptr<QMimeData> missing(WDragBrovix::mimeDataFor(path + QStringLiteral(".gone")));
+    QVERIFY(missing->urls().isEmpty());
 }
 
 void TestDragOut::tabLooks()
